@@ -20,11 +20,23 @@ struct TPdfPermissions {
     bool AllowFillingFormFields = false;
 };
 
+// What encrypts a document's strings and streams and describes itself in
+// the encryption dictionary.
+class TPdfSecurityHandler {
+public:
+    virtual ~TPdfSecurityHandler() = default;
+    // The bytes of a string or stream held by object (number, generation).
+    virtual std::string encrypt(std::string bytes, int32_t number, int32_t generation) const = 0;
+    virtual std::unique_ptr<TPdfDictionary> encryptionDictionary() const = 0;
+    // The file's version: a handler may need a newer one than 1.4.
+    virtual std::string pdfVersion() const { return "1.4"; }
+};
+
 // The standard security handler, revision 2, with a 40-bit RC4 key: the
 // permissions value, the owner and user entries and the document key are
 // computed once; every string and stream is then encrypted under the key of
 // the object that holds it.
-class TPdfStandardSecurity {
+class TPdfStandardSecurity final : public TPdfSecurityHandler {
 public:
     // Passwords are bytes (blanks around them do not count); fileId is the
     // first identifier of the trailer.
@@ -40,10 +52,10 @@ public:
     // The 10-byte key of object (number, generation).
     std::string objectKey(int32_t number, int32_t generation) const;
     // RC4 under the object's key; the same call decrypts.
-    std::string encrypt(std::string bytes, int32_t number, int32_t generation) const;
+    std::string encrypt(std::string bytes, int32_t number, int32_t generation) const override;
 
     // Filter, Length, V, R, O, U and P, in that order.
-    std::unique_ptr<TPdfDictionary> encryptionDictionary() const;
+    std::unique_ptr<TPdfDictionary> encryptionDictionary() const override;
 
     // The password padded to 32 bytes with the handler's padding string.
     static std::string padPassword(std::string_view password);
