@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs every Debian package the engine, its tests and its checks need.
 # Safe to run again: apt-get skips what is already installed.
+# `file` is missing from a minimal system: cpack's Debian generator needs it
+# to find the programs whose library dependencies it lists, and the
+# packaging tests read images with it.
 set -eu
 
 PACKAGES="
@@ -11,6 +14,7 @@ PACKAGES="
   fonts-wqy-microhei fonts-freefont-ttf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qpdf poppler-utils mupdf-tools libtiff-tools
+  file
   cups-daemon cups-client
   zbar-tools zxing-cpp-tools zint libhpdf-dev python3-reportlab
   xvfb xauth
