@@ -2,35 +2,11 @@
 
 #include "platform/AsciiText.h"
 
-#include <cctype>
-#include <charconv>
 #include <stdexcept>
 
 namespace orv {
 
 namespace {
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-Variant parseDefault(std::string_view text)
-{
-    if (text == "true")
-        return true;
-    if (text == "false")
-        return false;
-    int32_t whole = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
-    if (ec == std::errc() && ptr == text.data() + text.size())
-        return whole;
-    throw std::logic_error("Bad default value: " + std::string(text));
-}
 
 int kindSlot(InvokeKind kind)
 {
@@ -48,44 +24,16 @@ const char* kindText(unsigned kinds)
 
 } // namespace
 
-std::vector<ParamDecl> TDispatchTable::parseParams(std::string_view text)
-{
-    std::vector<ParamDecl> params;
-    text = trim(text);
-    while (!text.empty()) {
-        size_t comma = text.find(',');
-        std::string_view item = trim(text.substr(0, comma));
-        text = comma == std::string_view::npos ? std::string_view() : trim(text.substr(comma + 1));
-        ParamDecl decl;
-        if (size_t equals = item.find('='); equals != std::string_view::npos) {
-            decl.name = std::string(trim(item.substr(0, equals)));
-            decl.presence = ParamDecl::Presence::Defaulted;
-            decl.defaultValue = parseDefault(trim(item.substr(equals + 1)));
-        } else if (!item.empty() && item.back() == '?') {
-            decl.name = std::string(item.substr(0, item.size() - 1));
-            decl.presence = ParamDecl::Presence::Optional;
-        } else {
-            decl.name = std::string(item);
-        }
-        // As in every automation type library, once a parameter may be left
-        // out every later one may be too: a row that breaks this would refuse
-        // the short calls that hosts really send.
-        if (decl.presence == ParamDecl::Presence::Required && !params.empty()
-            && params.back().presence != ParamDecl::Presence::Required)
-            throw std::logic_error("Required parameter " + decl.name + " follows an optional one");
-        params.push_back(std::move(decl));
-    }
-    return params;
-}
-
 const TDispatchTable& TDispatchTable::instance()
 {
     static const TDispatchTable table;
     return table;
 }
 
-void TDispatchTable::add(DispatchEntry entry)
+void TDispatchTable::add(DispatchEntry entry, const char* family, const char* doc)
 {
+    entry.family = family;
+    entry.doc = doc;
     const std::string key = asciiLower(entry.name);
     auto [named, freshName] = m_idsByName.try_emplace(key, entry.dispId);
     auto [slots, freshId] = m_entriesById.try_emplace(entry.dispId, std::array<int, 3>{-1, -1, -1});

@@ -27,6 +27,10 @@ enum InvokeKind : unsigned {
 // arrives as 0, a missing variant as the missing marker) or with a default.
 struct ParamDecl {
     enum class Presence { Required, Optional, Defaulted };
+    explicit ParamDecl(std::string name, Presence presence = Presence::Required, Variant defaultValue = {})
+        : name(std::move(name)), presence(presence), defaultValue(std::move(defaultValue))
+    {
+    }
     std::string name;
     Presence presence = Presence::Required;
     Variant defaultValue;
@@ -40,6 +44,10 @@ struct DispatchEntry {
     std::string name;
     int32_t dispId = 0;
     InvokeKind kind = InvokeMethod;
+    // The family the operation belongs to and what it does, for references
+    // and docstrings.
+    std::string family;
+    std::string doc;
     std::vector<ParamDecl> params;
     // Whether the operation returns a value, and its type (Empty: any variant).
     bool hasResult = false;
@@ -72,14 +80,9 @@ public:
 
     const std::vector<DispatchEntry>& entries() const { return m_entries; }
 
-    // Parses a parameter list such as "nPaperSize, nOrientation?, nPageNumber=0";
-    // a required parameter after an optional one is refused (std::logic_error),
-    // so no row of the table can load with such a list.
-    static std::vector<ParamDecl> parseParams(std::string_view text);
-
 private:
     TDispatchTable();
-    void add(DispatchEntry entry);
+    void add(DispatchEntry entry, const char* family, const char* doc);
     std::optional<int32_t> lookUp(std::string_view name) const;
 
     std::vector<DispatchEntry> m_entries;

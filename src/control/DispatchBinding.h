@@ -136,18 +136,14 @@ Variant callWith(IOrvReportEngine& engine, std::vector<Variant>& args, const std
 }
 
 template <auto Member>
-DispatchEntry entry(const char* name, int32_t dispId, InvokeKind kind, std::string_view params)
+DispatchEntry entry(const char* name, int32_t dispId, InvokeKind kind, std::vector<ParamDecl> params)
 {
     using Traits = MemberTraits<decltype(Member)>;
     DispatchEntry result;
     result.name = name;
     result.dispId = dispId;
     result.kind = kind;
-    try {
-        result.params = TDispatchTable::parseParams(params);
-    } catch (const std::logic_error& e) {
-        throw std::logic_error(std::string(name) + ": " + e.what());
-    }
+    result.params = std::move(params);
     if (result.params.size() != Traits::arity)
         throw std::logic_error(std::string("Parameter list does not match the operation ") + name);
     Traits::describe(result.params);
@@ -164,9 +160,9 @@ DispatchEntry entry(const char* name, int32_t dispId, InvokeKind kind, std::stri
 }
 
 template <auto Member>
-DispatchEntry method(const char* name, int32_t dispId, std::string_view params = {})
+DispatchEntry method(const char* name, int32_t dispId, std::vector<ParamDecl> params)
 {
-    return entry<Member>(name, dispId, InvokeMethod, params);
+    return entry<Member>(name, dispId, InvokeMethod, std::move(params));
 }
 
 template <auto Getter>
@@ -178,7 +174,7 @@ DispatchEntry getter(const char* name, int32_t dispId)
 template <auto Putter>
 DispatchEntry putter(const char* name, int32_t dispId)
 {
-    return entry<Putter>(name, dispId, InvokePropertyPut, "value");
+    return entry<Putter>(name, dispId, InvokePropertyPut, {ParamDecl{"value"}});
 }
 
 } // namespace orv::dispatch

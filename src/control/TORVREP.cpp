@@ -171,10 +171,6 @@ void TORVREP::reportBackgroundChanged(bool on)
 
 bool TORVREP::get_Visible() { return isVisible(); }
 void TORVREP::put_Visible(bool value) { setVisible(value); }
-bool TORVREP::get_AutoScroll() { return m_autoScroll; }
-void TORVREP::put_AutoScroll(bool value) { m_autoScroll = value; }
-bool TORVREP::get_AutoSize() { return m_autoSize; }
-void TORVREP::put_AutoSize(bool value) { m_autoSize = value; }
 std::string TORVREP::get_Caption() { return windowTitle().toStdString(); }
 void TORVREP::put_Caption(const std::string& value) { setWindowTitle(QString::fromStdString(value)); }
 int32_t TORVREP::get_Color() { return static_cast<int32_t>(colourOf(palette().color(QPalette::Window))); }
@@ -187,12 +183,8 @@ void TORVREP::put_Color(int32_t value)
     setAutoFillBackground(true);
 }
 
-bool TORVREP::get_KeyPreview() { return m_keyPreview; }
-void TORVREP::put_KeyPreview(bool value) { m_keyPreview = value; }
 int32_t TORVREP::get_PixelsPerInch() { return logicalDpiY(); }
 void TORVREP::put_PixelsPerInch(int32_t) {}
-bool TORVREP::get_Scaled() { return m_scaled; }
-void TORVREP::put_Scaled(bool value) { m_scaled = value; }
 bool TORVREP::get_Active() { return isActiveWindow(); }
 
 void TORVREP::put_Active(bool value)
@@ -203,12 +195,6 @@ void TORVREP::put_Active(bool value)
 
 bool TORVREP::get_DropTarget() { return acceptDrops(); }
 void TORVREP::put_DropTarget(bool value) { setAcceptDrops(value); }
-std::string TORVREP::get_HelpFile() { return m_helpFile; }
-void TORVREP::put_HelpFile(const std::string& value) { m_helpFile = value; }
-bool TORVREP::get_DoubleBuffered() { return m_doubleBuffered; }
-void TORVREP::put_DoubleBuffered(bool value) { m_doubleBuffered = value; }
-bool TORVREP::get_AlignDisabled() { return m_alignDisabled; }
-void TORVREP::put_AlignDisabled(bool value) { m_alignDisabled = value; }
 int32_t TORVREP::get_VisibleDockClientCount() { return 0; }
 void TORVREP::put_VisibleDockClientCount(int32_t) {}
 bool TORVREP::get_Enabled() { return isEnabled(); }
@@ -220,9 +206,6 @@ void TORVREP::put_Cursor(int16_t value)
     m_cursor = value;
     setCursor(cursorShapeOf(value));
 }
-
-std::string TORVREP::get_HelpKeyword() { return m_helpKeyword; }
-void TORVREP::put_HelpKeyword(const std::string& value) { m_helpKeyword = value; }
 
 // --- report-wide information and settings --------------------------------------------
 
@@ -336,8 +319,6 @@ void TORVREP::put_GDIPlusTextRenderingHint(int32_t value)
         m_report->TextRenderingHint = value;
 }
 
-int32_t TORVREP::get_HelpContextID() { return m_helpContextId; }
-void TORVREP::put_HelpContextID(int32_t value) { m_helpContextId = value; }
 bool TORVREP::get_ShowTips() { return m_showTips; }
 
 void TORVREP::put_ShowTips(bool value)
@@ -350,9 +331,6 @@ void TORVREP::put_ShowTips(bool value)
         QCoreApplication::instance()->installEventFilter(m_tooltipFilter.get());
     }
 }
-
-int32_t TORVREP::get_PictureJPEGSpeed() { return m_pictureJpegSpeed; }
-void TORVREP::put_PictureJPEGSpeed(int32_t value) { m_pictureJpegSpeed = value; }
 
 void TORVREP::SetAll(const Variant& cProperty, const Variant& Value, const Variant&, int32_t nStartRange,
                      int32_t nEndRange)

@@ -201,27 +201,4 @@ void TORVREP::put_nReportObjects(int32_t value)
         m_report->contentChanged();
 }
 
-// --- stored shape and line settings ----------------------------------------------
-
-int32_t TORVREP::get_ShapePenColor() { return m_shapePenColor; }
-void TORVREP::put_ShapePenColor(int32_t value) { m_shapePenColor = value; }
-int32_t TORVREP::get_ShapeFillColor() { return m_shapeFillColor; }
-void TORVREP::put_ShapeFillColor(int32_t value) { m_shapeFillColor = value; }
-int32_t TORVREP::get_ShapeFillStyle() { return m_shapeFillStyle; }
-void TORVREP::put_ShapeFillStyle(int32_t value) { m_shapeFillStyle = value; }
-int32_t TORVREP::get_ShapeBackStyle() { return m_shapeBackStyle; }
-void TORVREP::put_ShapeBackStyle(int32_t value) { m_shapeBackStyle = value; }
-int32_t TORVREP::get_ShapeBorderStyle() { return m_shapeBorderStyle; }
-void TORVREP::put_ShapeBorderStyle(int32_t value) { m_shapeBorderStyle = value; }
-int32_t TORVREP::get_ShapeBorderWidth() { return m_shapeBorderWidth; }
-void TORVREP::put_ShapeBorderWidth(int32_t value) { m_shapeBorderWidth = value; }
-int32_t TORVREP::get_ShapeCurvature() { return m_shapeCurvature; }
-void TORVREP::put_ShapeCurvature(int32_t value) { m_shapeCurvature = value; }
-int32_t TORVREP::get_LinePenColor() { return m_linePenColor; }
-void TORVREP::put_LinePenColor(int32_t value) { m_linePenColor = value; }
-int32_t TORVREP::get_LinePenWidth() { return m_linePenWidth; }
-void TORVREP::put_LinePenWidth(int32_t value) { m_linePenWidth = value; }
-int32_t TORVREP::get_LinePenStyle() { return m_linePenStyle; }
-void TORVREP::put_LinePenStyle(int32_t value) { m_linePenStyle = value; }
-
 } // namespace orv

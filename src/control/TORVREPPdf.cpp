@@ -82,32 +82,6 @@ void TORVREP::put_PDFUnicodeText(int32_t value)
         m_report->PdfSetup.UnicodeText = value;
 }
 
-std::string TORVREP::get_PDFPassword() { return m_report->PdfSetup.Password; }
-void TORVREP::put_PDFPassword(const std::string& value) { m_report->PdfSetup.Password = value; }
-std::string TORVREP::get_PDFOwnerPassword() { return m_report->PdfSetup.OwnerPassword; }
-void TORVREP::put_PDFOwnerPassword(const std::string& value) { m_report->PdfSetup.OwnerPassword = value; }
-std::string TORVREP::get_PDFUserPassword() { return m_report->PdfSetup.UserPassword; }
-void TORVREP::put_PDFUserPassword(const std::string& value) { m_report->PdfSetup.UserPassword = value; }
-bool TORVREP::get_PDFDisplaySecurityOptions() { return m_report->PdfSetup.DisplaySecurityOptions; }
-void TORVREP::put_PDFDisplaySecurityOptions(bool value) { m_report->PdfSetup.DisplaySecurityOptions = value; }
-
-std::string TORVREP::get_PDFFileName() { return m_report->PdfSetup.FileName; }
-void TORVREP::put_PDFFileName(const std::string& value) { m_report->PdfSetup.FileName = value; }
-std::string TORVREP::get_PDFAuthor() { return m_report->PdfSetup.Author; }
-void TORVREP::put_PDFAuthor(const std::string& value) { m_report->PdfSetup.Author = value; }
-std::string TORVREP::get_PDFCreator() { return m_report->PdfSetup.Creator; }
-void TORVREP::put_PDFCreator(const std::string& value) { m_report->PdfSetup.Creator = value; }
-std::string TORVREP::get_PDFTitle() { return m_report->PdfSetup.Title; }
-void TORVREP::put_PDFTitle(const std::string& value) { m_report->PdfSetup.Title = value; }
-std::string TORVREP::get_PDFSubject() { return m_report->PdfSetup.Subject; }
-void TORVREP::put_PDFSubject(const std::string& value) { m_report->PdfSetup.Subject = value; }
-std::string TORVREP::get_PDFKeywords() { return m_report->PdfSetup.Keywords; }
-void TORVREP::put_PDFKeywords(const std::string& value) { m_report->PdfSetup.Keywords = value; }
-bool TORVREP::get_PDFCompress() { return m_report->PdfSetup.Compress; }
-void TORVREP::put_PDFCompress(bool value) { m_report->PdfSetup.Compress = value; }
-bool TORVREP::get_PDFCompressBitmaps() { return m_report->PdfSetup.CompressBitmaps; }
-void TORVREP::put_PDFCompressBitmaps(bool value) { m_report->PdfSetup.CompressBitmaps = value; }
-
 // Qualities outside 1..100 are ignored.
 int32_t TORVREP::get_PDFJPEGQuality() { return m_report->PdfSetup.JpegQuality; }
 void TORVREP::put_PDFJPEGQuality(int32_t value)
@@ -129,11 +103,6 @@ void TORVREP::put_PDFChartMode(int32_t value)
         m_report->PdfSetup.ChartMode = value;
 }
 
-bool TORVREP::get_PDFEmbedFonts() { return m_report->PdfSetup.EmbedFonts; }
-void TORVREP::put_PDFEmbedFonts(bool value) { m_report->PdfSetup.EmbedFonts = value; }
-int32_t TORVREP::get_PDFCodePage() { return m_report->PdfSetup.CodePage; }
-void TORVREP::put_PDFCodePage(int32_t value) { m_report->PdfSetup.CodePage = value; }
-
 // The margin sets both offsets too; the offsets move every object.
 float TORVREP::get_PDFMargin() { return singleOfCurrency(m_report->PdfSetup.Margin); }
 void TORVREP::put_PDFMargin(float value)
@@ -153,13 +122,6 @@ void TORVREP::put_PDFYOffset(float value)
 {
     runTrapped([&] { m_report->PdfSetup.YOffset = currencyOfSingle(value); });
 }
-
-bool TORVREP::get_PDFPromptForSaveToPDF() { return m_report->PdfSetup.PromptForSave; }
-void TORVREP::put_PDFPromptForSaveToPDF(bool value) { m_report->PdfSetup.PromptForSave = value; }
-bool TORVREP::get_PDFOpenAfterCreate() { return m_report->PdfSetup.OpenAfterCreate; }
-void TORVREP::put_PDFOpenAfterCreate(bool value) { m_report->PdfSetup.OpenAfterCreate = value; }
-bool TORVREP::get_PDFDisplayConfirmationAfterCreate() { return m_report->PdfSetup.ConfirmAfterCreate; }
-void TORVREP::put_PDFDisplayConfirmationAfterCreate(bool value) { m_report->PdfSetup.ConfirmAfterCreate = value; }
 
 bool TORVREP::get_DisplayPDFButton() { return m_displayPdfButton; }
 void TORVREP::put_DisplayPDFButton(bool value)

@@ -228,10 +228,6 @@ void TORVREP::put_DisplayPrinterList(bool value)
 
 // --- print settings
 
-std::string TORVREP::get_PrintJobTitle() { return m_report->PrintJobTitle; }
-void TORVREP::put_PrintJobTitle(const std::string& value) { m_report->PrintJobTitle = value; }
-bool TORVREP::get_PrintPromptForPrint() { return m_report->PrinterSetup.PromptForPrint; }
-void TORVREP::put_PrintPromptForPrint(bool value) { m_report->PrinterSetup.PromptForPrint = value; }
 int32_t TORVREP::get_PrintStartPage() { return m_report->PrinterSetup.StartPage; }
 
 void TORVREP::put_PrintStartPage(int32_t value)
@@ -256,16 +252,6 @@ void TORVREP::put_PrintCopies(int32_t value)
         m_report->PrinterSetup.Copies = value;
 }
 
-bool TORVREP::get_PrintColor() { return m_report->PrinterSetup.ColorOutput; }
-void TORVREP::put_PrintColor(bool value) { m_report->PrinterSetup.ColorOutput = value; }
-bool TORVREP::get_PrintCollatePages() { return m_report->PrinterSetup.Collate; }
-void TORVREP::put_PrintCollatePages(bool value) { m_report->PrinterSetup.Collate = value; }
-bool TORVREP::get_PrintReversePages() { return m_report->PrinterSetup.Reverse; }
-void TORVREP::put_PrintReversePages(bool value) { m_report->PrinterSetup.Reverse = value; }
-bool TORVREP::get_PrintDuplex() { return m_report->PrinterSetup.Duplex; }
-void TORVREP::put_PrintDuplex(bool value) { m_report->PrinterSetup.Duplex = value; }
-bool TORVREP::get_PrintShrinkToFit() { return m_report->PrinterSetup.ShrinkToFit; }
-void TORVREP::put_PrintShrinkToFit(bool value) { m_report->PrinterSetup.ShrinkToFit = value; }
 float TORVREP::get_nXPrintOffset() { return singleOfCurrency(m_report->PrintOffsetX); }
 void TORVREP::put_nXPrintOffset(float value)
 {

@@ -187,8 +187,6 @@ int32_t TORVREP::get_DisplayToolbarStyle() { return m_preview->toolbarStyle(); }
 void TORVREP::put_DisplayToolbarStyle(int32_t value) { m_preview->setToolbarStyle(value); }
 bool TORVREP::get_DisplayStatusBar() { return m_preview->statusBarShown(); }
 void TORVREP::put_DisplayStatusBar(bool) {}
-int32_t TORVREP::get_DisplayPopupMenu() { return m_report->PopupMenuMode; }
-void TORVREP::put_DisplayPopupMenu(int32_t value) { m_report->PopupMenuMode = value; }
 
 bool TORVREP::get_DisplayZoomButtons() { return m_preview->controlShown("cmdZoomIn"); }
 

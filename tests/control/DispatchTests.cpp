@@ -41,16 +41,21 @@ TEST(DispatchTableShape, NamesAreUniqueAndPropertiesShareIds)
     }
 }
 
-TEST(DispatchParams, ParseOptionalAndDefaulted)
+TEST(DispatchParams, RowsGiveOptionalAndDefaultedParameters)
 {
-    auto params = TDispatchTable::parseParams("nPaperSize, nPageWidth?, nPageNumber=0, lFlag=true");
-    ASSERT_EQ(params.size(), 4u);
-    EXPECT_EQ(params[0].presence, ParamDecl::Presence::Required);
-    EXPECT_EQ(params[1].presence, ParamDecl::Presence::Optional);
-    EXPECT_EQ(params[2].presence, ParamDecl::Presence::Defaulted);
-    EXPECT_EQ(params[2].defaultValue, Variant(0));
-    EXPECT_EQ(params[3].defaultValue, Variant(true));
-    EXPECT_TRUE(TDispatchTable::parseParams("").empty());
+    const TDispatchTable& table = TDispatchTable::instance();
+    const DispatchEntry* addText = table.find(table.idOfName("AddText"), InvokeMethod);
+    ASSERT_NE(addText, nullptr);
+    ASSERT_EQ(addText->params.size(), 18u);
+    EXPECT_EQ(addText->params[0].presence, ParamDecl::Presence::Required);
+    EXPECT_EQ(addText->params[6].name, "cFontName");
+    EXPECT_EQ(addText->params[6].presence, ParamDecl::Presence::Optional);
+    EXPECT_EQ(addText->params[15].presence, ParamDecl::Presence::Defaulted);
+    EXPECT_EQ(addText->params[15].defaultValue, Variant(255));
+    const DispatchEntry* print = table.find(table.idOfName("PrintReport"), InvokeMethod);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->params.back().defaultValue, Variant(false));
+    EXPECT_EQ(addText->family, "Text objects");
 }
 
 TEST(DispatchTableShape, EntriesDescribeTypesAndByReferenceArguments)

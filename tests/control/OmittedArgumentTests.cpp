@@ -68,14 +68,6 @@ TEST(DispatchRowRule, NoRowRequiresAParameterAfterAnOptionalOne)
                 << entry.name << ": " << param.name;
         }
     }
-    for (const char* broken : {"cName, cFontName?, nFontSize", "cFileName, nPageNumber=0, lOpenFile"}) {
-        try {
-            TDispatchTable::parseParams(broken);
-            ADD_FAILURE() << "loaded: " << broken;
-        } catch (const std::logic_error& e) {
-            EXPECT_NE(std::string(e.what()).find("follows an optional one"), std::string::npos) << e.what();
-        }
-    }
 }
 
 TEST_F(OmittedArgumentTest, TextAndFieldsWithoutTheirTrailingArguments)
