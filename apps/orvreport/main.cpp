@@ -4,6 +4,7 @@
 #include "PreviewWindow.h"
 #include "ReportSummary.h"
 #include "ScriptHost.h"
+#include "control/Version.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvreport run SCRIPT [--events] [--preview [--grab FILE.png] [--size WxH]]\n"
     "       orvreport demo [--events] [--preview [--grab FILE.png] [--size WxH]]\n"
+    "       orvreport --version\n"
     "  --events   print every event the control fires\n"
     "  --preview  show the control in a window after the script, until it is closed\n"
     "  --grab     write a picture of the control in that window to FILE.png and exit\n"
@@ -114,6 +116,10 @@ void chooseQtPlatform()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "orvreport " << orv::kVersionText << '\n';
+        return orv::ExitRan;
+    }
     std::optional<CommandLine> line = parseCommandLine(argc, argv);
     if (!line) {
         std::cerr << kUsage;

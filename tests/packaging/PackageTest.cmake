@@ -3,7 +3,8 @@
 #   cmake        examples/cpp built with find_package(OrvReport) against it, and run
 #   pkgconfig    a one-file host built with `pkg-config --cflags --libs orvreport`, and run
 #   deb          `cpack -G DEB`, unpacked with `dpkg -x`, the example built against it, and run
-#   python       `cmake --install --prefix` elsewhere than configured: the Python module lands
+#   prefix       `cmake --install --prefix` elsewhere than configured: the script host runs
+#                from there without LD_LIBRARY_PATH, and the Python module (when built) lands
 #                under that prefix and loads the engine installed beside it
 # cmake -DSTEP=... -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DPREFIX=...
 #       -DCXX=... -DSANITIZE=ON|OFF [-DPYTHON=... -DPYTHON_PRELOAD=...] -P PackageTest.cmake
@@ -181,12 +182,9 @@ elseif(STEP STREQUAL "deb")
   endforeach()
   run(dpkg -x "${debs}" "${scratch}/root")
   build_and_run_example("${scratch}/root/usr" "${scratch}/host")
-  # The script host runs from the unpacked package too.
-  file(GLOB_RECURSE library "${scratch}/root/usr/lib*/liborvreport.so.1")
-  get_filename_component(lib_dir "${library}" DIRECTORY)
+  # The script host runs from the unpacked package too, finding the engine by its run path.
   file(WRITE "${scratch}/script.orv" "AddText \"t\", \"From the package\", 1, 1, 6.5, 0\nSaveToPDF \"${scratch}/script.pdf\"\n")
-  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "LD_LIBRARY_PATH=${lib_dir}"
-      "${scratch}/root/usr/bin/orvreport" run "${scratch}/script.orv")
+  run(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "${scratch}/root/usr/bin/orvreport" run "${scratch}/script.orv")
   run(pdftotext "${scratch}/script.PDF" -)
   expect_contains("${output}" "From the package" "the script host's PDF")
   if(PYTHON)
@@ -201,11 +199,15 @@ elseif(STEP STREQUAL "deb")
     endif()
   endif()
 
-elseif(STEP STREQUAL "python")
-  set(prefix "${WORK_DIR}/python-prefix")
+elseif(STEP STREQUAL "prefix")
+  set(prefix "${WORK_DIR}/prefix")
   file(REMOVE_RECURSE "${prefix}")
   run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-  import_python_module("${prefix}")
+  run(env -u LD_LIBRARY_PATH "${prefix}/bin/orvreport" --version)
+  expect_contains("${output}" "orvreport ${VERSION}." "the installed script host's version")
+  if(PYTHON)
+    import_python_module("${prefix}")
+  endif()
 
 else()
   message(FATAL_ERROR "unknown STEP ${STEP}")
