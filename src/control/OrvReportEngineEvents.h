@@ -17,22 +17,22 @@ public:
     virtual void OnActivate() {}
     virtual void OnClick() {}
     virtual void OnCreate() {}
-    virtual void OnFieldExpression(int32_t nIndex, const std::string& cExpression) {}
+    virtual void OnFieldExpression(int32_t /*nIndex*/, const std::string& /*cExpression*/) {}
     virtual void OnDblClick() {}
     virtual void OnDestroy() {}
     virtual void OnDeactivate() {}
-    virtual void BeforePagePrint(int32_t nPageNumber) {}
+    virtual void BeforePagePrint(int32_t /*nPageNumber*/) {}
     virtual void AfterPagePrint() {}
-    virtual void OnPrintWhenExpression(int32_t nIndex, const std::string& cExpression) {}
+    virtual void OnPrintWhenExpression(int32_t /*nIndex*/, const std::string& /*cExpression*/) {}
     // The host may replace the key (its low 8 bits are used).
-    virtual void OnKeyPress(int16_t& Key) {}
-    virtual void OnPageClick(int32_t nPageNumber, float nXPos, float nYPos) {}
+    virtual void OnKeyPress(int16_t& /*Key*/) {}
+    virtual void OnPageClick(int32_t /*nPageNumber*/, float /*nXPos*/, float /*nYPos*/) {}
     virtual void OnExitButtonClick() {}
     virtual void OnPaint() {}
-    virtual void OnObjectClick(int32_t nPageNumber, float nXPos, float nYPos, int32_t nObjectType,
-                               const std::string& cValue, const std::string& cUser, const std::string& cComment,
-                               const std::string& cURL) {}
-    virtual void OnToolbarButtonClick(const std::string& cButtonName) {}
+    virtual void OnObjectClick(int32_t /*nPageNumber*/, float /*nXPos*/, float /*nYPos*/, int32_t /*nObjectType*/,
+                               const std::string& /*cValue*/, const std::string& /*cUser*/,
+                               const std::string& /*cComment*/, const std::string& /*cURL*/) {}
+    virtual void OnToolbarButtonClick(const std::string& /*cButtonName*/) {}
 };
 
 // A sink that hears every event by name, dispatch id and arguments, for

@@ -1,7 +1,9 @@
 # The engine as its users receive it, one step per CTest test:
 #   install      `cmake --install` of the build into a scratch root (DESTDIR)
-#   cmake        examples/cpp built with find_package(OrvReport) against it, and run
-#   pkgconfig    a one-file host built with `pkg-config --cflags --libs orvreport`, and run
+#   cmake        examples/cpp built with find_package(OrvReport) against it, and run; a one-file
+#                host asking for C++17 built with strict warnings, and run
+#   pkgconfig    the one-file host built with `pkg-config --cflags --libs orvreport` and strict
+#                warnings, and run
 #   deb          `cpack -G DEB`, unpacked with `dpkg -x`, the example built against it, and run
 #   prefix       `cmake --install --prefix` elsewhere than configured: the script host runs
 #                from there without LD_LIBRARY_PATH, and the Python module (when built) lands
@@ -30,6 +32,41 @@ set(host_flags "")
 if(SANITIZE)
   set(host_flags "-fsanitize=address,undefined -fno-omit-frame-pointer")
 endif()
+
+# A host that asks for nothing but the engine's own flags: the headers must
+# bring C++20 and compile without a warning. It prints what the engine
+# refused, its version and its page count.
+set(strict_warnings -Wall -Wextra -Wpedantic -Werror)
+function(write_strict_host folder)
+  file(WRITE "${folder}/host.cpp" [=[
+#include <orvreport/orvreport.h>
+#include <QApplication>
+#include <cstdio>
+static_assert(__cplusplus >= 202002L, "the engine's flags bring C++20");
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    orv::TORVREP report;
+    report.AddText("t", "Built against the installed engine", 1, 1, 6.5, 0, "Arial", 12, 0, 0xFFFFFF, "", 0, 0, 0);
+    const orv::Variant pages(report.get_nTotalPages());
+    try {
+        report.NewPage(0, 0, 0, 0, -5);
+    } catch (const orv::EngineError& e) {
+        std::printf("refused %s, version %s, pages %s\n", e.statusText().c_str(), orv::kVersionText,
+                    pages.toString().c_str());
+        return 0;
+    }
+    return 1;
+}
+]=])
+endfunction()
+
+# Runs the host with the environment entries given after its name.
+function(run_strict_host program)
+  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${ARGN} "${program}")
+  expect_contains("${output}" "version ${VERSION}" "the host's output")
+  expect_contains("${output}" "pages 1" "the host's output")
+endfunction()
 
 # The invoice of examples/cpp built against the engine under `root_prefix`
 # and run: its PDF is checked by qpdf and pdftotext, its PNG by file, ZXingReader and MuPDF.
@@ -120,7 +157,26 @@ if(STEP STREQUAL "install")
   endforeach()
 
 elseif(STEP STREQUAL "cmake")
-  build_and_run_example("${installed}${PREFIX}" "${WORK_DIR}/cmake-host")
+  set(root "${installed}${PREFIX}")
+  build_and_run_example("${root}" "${WORK_DIR}/cmake-host")
+  set(scratch "${WORK_DIR}/cmake-strict-host")
+  file(REMOVE_RECURSE "${scratch}")
+  write_strict_host("${scratch}")
+  # The engine's headers are checked as the host's own, not as system headers.
+  file(WRITE "${scratch}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
+project(StrictHost LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 17)
+find_package(OrvReport REQUIRED)
+set_target_properties(OrvReport::orvreport PROPERTIES SYSTEM OFF)
+add_executable(host host.cpp)
+target_compile_options(host PRIVATE ${strict_warnings})
+target_link_libraries(host PRIVATE OrvReport::orvreport)
+")
+  run(${CMAKE_COMMAND} -S "${scratch}" -B "${scratch}/build" -G "${GENERATOR}" -DCMAKE_CXX_COMPILER=${CXX}
+      "-DCMAKE_CXX_FLAGS=${host_flags}" "-DCMAKE_PREFIX_PATH=${root}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+  run(${CMAKE_COMMAND} --build "${scratch}/build" --verbose)
+  expect_contains("${output}" "-I${root}/include" "the host's compile line")
+  run_strict_host("${scratch}/build/host")
 
 elseif(STEP STREQUAL "pkgconfig")
   set(scratch "${WORK_DIR}/pkgconfig-host")
@@ -135,31 +191,11 @@ elseif(STEP STREQUAL "pkgconfig")
   string(STRIP "${output}" flags)
   separate_arguments(flags UNIX_COMMAND "${flags}")
   expect_contains("${flags}" "-I${pc_dir}/" "the compile flags")
-  file(WRITE "${scratch}/host.cpp" [=[
-#include <orvreport/orvreport.h>
-#include <QApplication>
-#include <cstdio>
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    orv::TORVREP report;
-    report.AddText("t", "Built with pkg-config", 1, 1, 6.5, 0, "Arial", 12, 0, 0xFFFFFF, "", 0, 0, 0);
-    try {
-        report.NewPage(0, 0, 0, 0, -5);
-    } catch (const orv::EngineError& e) {
-        std::printf("refused %s, version %s, pages %d\n", e.statusText().c_str(), orv::kVersionText,
-                    report.get_nTotalPages());
-        return 0;
-    }
-    return 1;
-}
-]=])
+  write_strict_host("${scratch}")
   separate_arguments(host_flag_list UNIX_COMMAND "${host_flags}")
-  run(${CXX} -std=c++20 -fPIC ${host_flag_list} "${scratch}/host.cpp" -o "${scratch}/host" ${flags})
+  run(${CXX} ${strict_warnings} -fPIC ${host_flag_list} "${scratch}/host.cpp" -o "${scratch}/host" ${flags})
   get_filename_component(lib_dir "${pc_dir}" DIRECTORY)
-  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "LD_LIBRARY_PATH=${lib_dir}" "${scratch}/host")
-  expect_contains("${output}" "version ${VERSION}" "the host's output")
-  expect_contains("${output}" "pages 1" "the host's output")
+  run_strict_host("${scratch}/host" "LD_LIBRARY_PATH=${lib_dir}")
 
 elseif(STEP STREQUAL "deb")
   set(scratch "${WORK_DIR}/deb")
