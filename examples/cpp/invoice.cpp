@@ -3,8 +3,6 @@
 //   invoice OUTPUT-FOLDER
 #include <orvreport/orvreport.h>
 
-#include <QApplication>
-
 #include <cstdio>
 #include <string>
 
@@ -32,13 +30,13 @@ std::string money(double value)
     return text;
 }
 
-void addText(orv::TORVREP& report, const std::string& text, float x, float y, float width, int32_t size = 10,
+void addText(orv::IOrvReportEngine& report, const std::string& text, float x, float y, float width, int32_t size = 10,
              const char* style = "", int32_t alignment = 0)
 {
     report.AddText("text", text, x, y, width, 0, "Arial", size, kBlack, kWhite, style, 0, 0, alignment);
 }
 
-void buildInvoice(orv::TORVREP& report)
+void buildInvoice(orv::IOrvReportEngine& report)
 {
     report.put_PDFTitle("Invoice 2026-0412");
     report.SetPageByPaperSize(1); // Letter
@@ -68,12 +66,12 @@ void buildInvoice(orv::TORVREP& report)
 
 } // namespace
 
+// A console program: the engine needs no display and no application object.
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
     const std::string folder = argc > 1 ? argv[1] : ".";
     try {
-        orv::TORVREP report;
+        orv::TReportEngine report;
         buildInvoice(report);
         // The by-reference form hands back the name the file was written to.
         orv::Variant pdf(folder + "/invoice.pdf");

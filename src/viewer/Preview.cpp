@@ -48,14 +48,6 @@ QColor qColourOf(Colour value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-// The standard controls each Display... switch shows at start: all but the
-// e-mail button, whose work lives elsewhere, and the printer list, which the
-// host asks for.
-bool shownAtStart(const QString& name)
-{
-    return name != "cmdEmail" && name != "cboPrinters" && name != "cmdExit";
-}
-
 // The language menu's items, by LanguageIndexID.
 constexpr const char* kLanguageItems[][2] = {
     {"LangEnglish", "English"},       {"LangSpanish", "Spanish"},
@@ -67,9 +59,6 @@ constexpr const char* kLanguageItems[][2] = {
 
 // The zoom menu's items after its separator, which take interface texts.
 constexpr int kZoomMenuFitInWindow = 12;
-
-const char* const kNavigationControls[] = {"cmdFirstPage", "cmdPriorPage", "txtPagePosition", "cmdNextPage",
-                                           "cmdLastPage"};
 
 // Texts of the placement label: inches in general format.
 QString inchesText(double value) { return generalNumber(value); }
@@ -143,18 +132,18 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     connect(m_area, &TPreviewArea::resized, this, &TPreview::relayout);
     connect(m_area, &TPreviewArea::released, this, &TPreview::onRelease);
     connect(m_area, &TPreviewArea::bandChanged, this, &TPreview::onBandChanged);
-    connect(m_area, &TPreviewArea::doubleClicked, this, [this] { m_actions.doubleClicked(); });
+    connect(m_area, &TPreviewArea::doubleClicked, this, [this] { m_actions.hostDoubleClick(); });
     connect(m_area, &TPreviewArea::zoomWheel, this, [this](int notches) { zoomBy(notches * m_zoomStep); });
     connect(m_area, &TPreviewArea::painted, this, [this] {
         if (m_sidePanel->isVisible())
             m_findTraceBox->setPlainText(QString::fromStdString(m_report.FindTrace));
-        m_actions.painted();
+        m_actions.hostPaint();
     });
 
     for (auto* child : m_toolbar->findChildren<QWidget*>()) {
         if (!child->objectName().isEmpty()) {
-            m_shown[child->objectName()] = shownAtStart(child->objectName());
-            child->setVisible(shownAtStart(child->objectName()));
+            m_shown[child->objectName()] = controlShownAtStart(child->objectName());
+            child->setVisible(controlShownAtStart(child->objectName()));
         }
     }
 
@@ -418,6 +407,10 @@ void TPreview::setGridButtonPressed(bool pressed) { m_toolbar->button("cmdGrid")
 
 void TPreview::applyHints() { m_toolbar->applyHints(m_texts); }
 
+void TPreview::search(const std::string& text, bool caseSensitive) { m_find->search(text, caseSensitive, false); }
+void TPreview::clearFindMarks() { m_find->clearMarks(); }
+void TPreview::setFindDisplay(int32_t value) { m_find->setDisplay(value); }
+
 void TPreview::setLanguage(int32_t index)
 {
     if (m_texts.switchLanguage(index))
@@ -472,7 +465,7 @@ void TPreview::addToolbarButton(const QString& name, const QString& bitmapFile, 
     }
     QToolButton* button = m_toolbar->addCustomButton(name, icon, hint, std::max(position, 1));
     const std::string eventName = name.toStdString();
-    connect(button, &QToolButton::clicked, this, [this, eventName] { m_actions.toolbarButtonClicked(eventName); });
+    connect(button, &QToolButton::clicked, this, [this, eventName] { m_actions.hostToolbarButtonClick(eventName); });
 }
 
 // --- toolbar ---------------------------------------------------------------------------
@@ -631,7 +624,7 @@ void TPreview::onRelease(const TAreaRelease& release)
 {
     if (!release.onPage) {
         if (release.button == Qt::LeftButton)
-            m_actions.clicked();
+            m_actions.hostClick();
         else if (release.button == Qt::RightButton && m_report.PopupMenuMode >= 0) {
             refreshMenuChecks();
             m_pageMenu->popup(QCursor::pos());
@@ -639,7 +632,7 @@ void TPreview::onRelease(const TAreaRelease& release)
         return;
     }
     const int32_t pageNumber = m_report.viewPageNumber();
-    m_actions.pageClicked(pageNumber, static_cast<float>(release.pressPoint.x()),
+    m_actions.hostPageClick(pageNumber, static_cast<float>(release.pressPoint.x()),
                           static_cast<float>(release.pressPoint.y()));
 
     if (release.placementMode >= 0) {
@@ -679,7 +672,7 @@ void TPreview::onRelease(const TAreaRelease& release)
         releaseFitButtons();
     }
     layoutFollowingClick(release.pressPoint, oldPage);
-    m_actions.beforePagePrint(m_toolbar->pageScroller()->value());
+    m_actions.hostBeforePagePrint(m_toolbar->pageScroller()->value());
 }
 
 // --- menus -----------------------------------------------------------------------------
@@ -878,7 +871,7 @@ bool TPreview::filterCharacterKey(QObject* watched, QKeyEvent* event)
         return false;
     const char16_t original = event->text().at(0).unicode();
     int16_t key = static_cast<int16_t>(original);
-    m_actions.keyPressed(key);
+    m_actions.hostKeyPress(key);
     const auto replaced = static_cast<char16_t>(static_cast<uint8_t>(key & 0xFF));
     if (replaced == original)
         return false;
@@ -955,10 +948,10 @@ void TPreview::onFocusChanged(QWidget* old, QWidget* now)
     const bool isInside = now && (now == this || isAncestorOf(now));
     if (isInside && !wasInside && !m_active) {
         m_active = true;
-        m_actions.activated();
+        m_actions.hostActivate();
     } else if (wasInside && !isInside && m_active) {
         m_active = false;
-        m_actions.deactivated();
+        m_actions.hostDeactivate();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/EngineView.h"
 #include "viewer/PreviewArea.h"
 #include "viewer/PreviewToolbar.h"
 #include "viewer/ViewerGeometry.h"
@@ -30,7 +31,7 @@ class TPreviewFind;
 // the hidden status bar and the diagnostic side panel. It reads the report
 // afresh at every layout and paint and changes it only through the report's
 // own operations (navigation, display settings) or the control's actions.
-class TPreview : public QWidget {
+class TPreview : public QWidget, public TEngineView {
     Q_OBJECT
 
 public:
@@ -38,13 +39,13 @@ public:
     ~TPreview() override;
 
     // --- zoom
-    int32_t zoomPercent() const;
+    int32_t zoomPercent() const override;
     // Scale: >9 explicit zoom, 0 automatic, 1 fit in window, 2 fit to width,
     // -1444 the side panel; anything else does nothing.
-    void setScale(int32_t value);
-    int32_t zoomStep() const { return m_zoomStep; }
-    void setZoomStep(int32_t value);
-    void zoomBy(int32_t step);
+    void setScale(int32_t value) override;
+    int32_t zoomStep() const override { return m_zoomStep; }
+    void setZoomStep(int32_t value) override;
+    void zoomBy(int32_t step) override;
     void fitInWindow();
     void fitToWidth();
     void actualSize();
@@ -53,45 +54,49 @@ public:
     int32_t explicitZoom() const { return m_explicitZoom; }
 
     // --- layout and painting
-    void relayout();
+    void relayout() override;
     // Settles the widgets' own layout first (a toolbar or dock shown or
     // hidden moves the area at once), then lays the page out.
     void layoutAgain();
     void refreshToolbar();
     // The page's content or a display setting changed.
-    void repaintPage();
+    void repaintPage() override;
     // The view page or the page count changed.
-    void followNavigation();
+    void followNavigation() override;
     // The save, print, PDF and e-mail buttons follow background building.
-    void setBackgroundProcessing(bool on);
+    void setBackgroundProcessing(bool on) override;
 
     // --- display settings the preview holds
-    QColor backgroundColor() const;
-    void setBackgroundColor(const QColor& colour);
+    QColor backgroundColor() const override;
+    void setBackgroundColor(const QColor& colour) override;
     // A toolbar control's Display... switch, by form name.
-    bool controlShown(const char* name) const;
-    void setControlShown(const char* name, bool shown);
+    bool controlShown(const char* name) const override;
+    void setControlShown(const char* name, bool shown) override;
     // The navigation buttons and the page box together.
-    void setNavigationShown(bool shown);
-    bool toolbarShown() const { return m_toolbarShown; }
-    void setToolbarShown(bool shown);
-    int32_t toolbarStyle() const { return m_toolbarStyle; }
-    void setToolbarStyle(int32_t style);
-    TUnitOfMeasure unitOfMeasure() const { return m_unit; }
-    void setUnitOfMeasure(int32_t unit);
-    bool statusBarShown() const;
+    void setNavigationShown(bool shown) override;
+    bool toolbarShown() const override { return m_toolbarShown; }
+    void setToolbarShown(bool shown) override;
+    int32_t toolbarStyle() const override { return m_toolbarStyle; }
+    void setToolbarStyle(int32_t style) override;
+    TUnitOfMeasure unitOfMeasure() const override { return m_unit; }
+    void setUnitOfMeasure(int32_t unit) override;
+    bool statusBarShown() const override;
     bool sidePanelShown() const;
-    void setGridButtonPressed(bool pressed);
-    void applyHints();
+    void setGridButtonPressed(bool pressed) override;
+    void applyHints() override;
     // LanguageIndexID: switches the interface texts to language 0..8 and
     // shows them in tooltips, menus and the find toolbar; other values
     // change nothing.
-    void setLanguage(int32_t index);
+    void setLanguage(int32_t index) override;
     // The printer list: installed printer names and the current one.
-    void setPrinters(const std::vector<std::string>& names, int32_t current);
+    void setPrinters(const std::vector<std::string>& names, int32_t current) override;
 
     // A host button; its click fires OnToolbarButtonClick with its name.
-    void addToolbarButton(const QString& name, const QString& bitmapFile, const QString& hint, int32_t position);
+    void addToolbarButton(const QString& name, const QString& bitmapFile, const QString& hint,
+                          int32_t position) override;
+    void search(const std::string& text, bool caseSensitive) override;
+    void clearFindMarks() override;
+    void setFindDisplay(int32_t value) override;
 
     // --- parts, for the control, tests and benchmarks
     TPreviewToolbar* toolbar() const { return m_toolbar; }

@@ -34,16 +34,16 @@ public:
     virtual void tellFailure(const std::string& message) = 0;
 
     // Events for the host.
-    virtual void pageClicked(int32_t pageNumber, float x, float y) = 0;
-    virtual void beforePagePrint(int32_t pageNumber) = 0;
-    virtual void clicked() = 0;
-    virtual void doubleClicked() = 0;
+    virtual void hostPageClick(int32_t pageNumber, float x, float y) = 0;
+    virtual void hostBeforePagePrint(int32_t pageNumber) = 0;
+    virtual void hostClick() = 0;
+    virtual void hostDoubleClick() = 0;
     // The host may replace the key; 0 swallows it.
-    virtual void keyPressed(int16_t& key) = 0;
-    virtual void painted() = 0;
-    virtual void activated() = 0;
-    virtual void deactivated() = 0;
-    virtual void toolbarButtonClicked(const std::string& name) = 0;
+    virtual void hostKeyPress(int16_t& key) = 0;
+    virtual void hostPaint() = 0;
+    virtual void hostActivate() = 0;
+    virtual void hostDeactivate() = 0;
+    virtual void hostToolbarButtonClick(const std::string& name) = 0;
 };
 
 } // namespace orv

@@ -1,8 +1,7 @@
 // The printer and print-job operations of the control: which printer is
 // current, its metrics and paper forms, the print settings, and PrintReport.
 
-#include "control/TORVREP.h"
-#include "viewer/Preview.h"
+#include "control/ReportEngine.h"
 
 #include "printing/PrintJob.h"
 #include "printing/PrintConfirmDialog.h"
@@ -15,7 +14,7 @@
 
 namespace orv {
 
-void TORVREP::initPrinting()
+void TReportEngine::initPrinting()
 {
     // The count of the printer list the current printer has just read.
     m_printers.Count = m_currentPrinter.count();
@@ -25,7 +24,7 @@ void TORVREP::initPrinting()
     }
 }
 
-void TORVREP::selectPrinter(int32_t index)
+void TReportEngine::selectPrinter(int32_t index)
 {
     m_currentPrinter.select(index);
     readPrinterMetrics(*m_report, m_currentPrinter.caps());
@@ -35,7 +34,7 @@ void TORVREP::selectPrinter(int32_t index)
     refreshPrinterList();
 }
 
-void TORVREP::SetPrinterTo(const Variant& PrinterID)
+void TReportEngine::SetPrinterTo(const Variant& PrinterID)
 {
     runTrapped([&] {
         if (PrinterID.isString()) {
@@ -48,9 +47,9 @@ void TORVREP::SetPrinterTo(const Variant& PrinterID)
     });
 }
 
-int32_t TORVREP::get_PrinterID() { return m_currentPrinter.index() + 1; }
+int32_t TReportEngine::get_PrinterID() { return m_currentPrinter.index() + 1; }
 
-void TORVREP::put_PrinterID(int32_t value)
+void TReportEngine::put_PrinterID(int32_t value)
 {
     runTrapped([&] {
         if (value == -1)
@@ -60,56 +59,56 @@ void TORVREP::put_PrinterID(int32_t value)
     });
 }
 
-int32_t TORVREP::get_CurrentPrinter() { return get_PrinterID(); }
-std::string TORVREP::get_PrinterName() { return m_currentPrinter.name(); }
-Variant TORVREP::get_PrinterPort() { return Variant(); }
-int32_t TORVREP::get_PrinterCount() { return m_printers.Count; }
+int32_t TReportEngine::get_CurrentPrinter() { return get_PrinterID(); }
+std::string TReportEngine::get_PrinterName() { return m_currentPrinter.name(); }
+Variant TReportEngine::get_PrinterPort() { return Variant(); }
+int32_t TReportEngine::get_PrinterCount() { return m_printers.Count; }
 
 // Paper size, bin and copies belong to the print settings and the pages;
 // these printer properties are accepted and ignored.
-int32_t TORVREP::get_PrinterPaperWidth() { return 0; }
-void TORVREP::put_PrinterPaperWidth(int32_t) {}
-int32_t TORVREP::get_PrinterPaperHeight() { return 0; }
-void TORVREP::put_PrinterPaperHeight(int32_t) {}
-int32_t TORVREP::get_PrinterBinID() { return 0; }
-void TORVREP::put_PrinterBinID(int32_t) {}
-Variant TORVREP::get_PrinterBinName() { return Variant(); }
-void TORVREP::put_PrinterBinName(const Variant&) {}
-int32_t TORVREP::get_PrinterCopies() { return 0; }
-void TORVREP::put_PrinterCopies(int32_t) {}
-void TORVREP::put_PrinterPrintQuality(int32_t) {}
-void TORVREP::put_PrinterCollate(int32_t) {}
-void TORVREP::put_PrinterColor(int32_t) {}
+int32_t TReportEngine::get_PrinterPaperWidth() { return 0; }
+void TReportEngine::put_PrinterPaperWidth(int32_t) {}
+int32_t TReportEngine::get_PrinterPaperHeight() { return 0; }
+void TReportEngine::put_PrinterPaperHeight(int32_t) {}
+int32_t TReportEngine::get_PrinterBinID() { return 0; }
+void TReportEngine::put_PrinterBinID(int32_t) {}
+Variant TReportEngine::get_PrinterBinName() { return Variant(); }
+void TReportEngine::put_PrinterBinName(const Variant&) {}
+int32_t TReportEngine::get_PrinterCopies() { return 0; }
+void TReportEngine::put_PrinterCopies(int32_t) {}
+void TReportEngine::put_PrinterPrintQuality(int32_t) {}
+void TReportEngine::put_PrinterCollate(int32_t) {}
+void TReportEngine::put_PrinterColor(int32_t) {}
 
-int32_t TORVREP::get_PrinterPaperCount()
+int32_t TReportEngine::get_PrinterPaperCount()
 {
     return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).paperCount; });
 }
 
-int32_t TORVREP::get_PrinterBinCount()
+int32_t TReportEngine::get_PrinterBinCount()
 {
     return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).binCount; });
 }
 
-int32_t TORVREP::get_PrinterPhysicalOffsetX() { return m_report->PrinterOffsetXPixels; }
-int32_t TORVREP::get_PrinterPhysicalOffsetY() { return m_report->PrinterOffsetYPixels; }
+int32_t TReportEngine::get_PrinterPhysicalOffsetX() { return m_report->PrinterOffsetXPixels; }
+int32_t TReportEngine::get_PrinterPhysicalOffsetY() { return m_report->PrinterOffsetYPixels; }
 
 // The current printer's default settings: its resolution as print quality
 // and vertical resolution, colour mode 2 for a colour printer and 1 for a
 // monochrome one, and no collation, which a printer leaves to the job.
-int32_t TORVREP::get_PrinterYResolution()
+int32_t TReportEngine::get_PrinterYResolution()
 {
     return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).dpiY; });
 }
 
-int32_t TORVREP::get_PrinterPrintQuality()
+int32_t TReportEngine::get_PrinterPrintQuality()
 {
     return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).dpiX; });
 }
 
-int32_t TORVREP::get_PrinterCollate() { return 0; }
+int32_t TReportEngine::get_PrinterCollate() { return 0; }
 
-int32_t TORVREP::get_PrinterColor()
+int32_t TReportEngine::get_PrinterColor()
 {
     return runTrapped([&] {
         const std::optional<TPrinterCaps> caps = m_currentPrinter.caps();
@@ -117,15 +116,15 @@ int32_t TORVREP::get_PrinterColor()
     });
 }
 
-int32_t TORVREP::get_PrinterScale() { return m_report->PrinterScale; }
+int32_t TReportEngine::get_PrinterScale() { return m_report->PrinterScale; }
 
-void TORVREP::put_PrinterScale(int32_t value)
+void TReportEngine::put_PrinterScale(int32_t value)
 {
     if (value >= 2 && value <= 399)
         m_report->PrinterScale = value;
 }
 
-Variant TORVREP::PrinterAddForm(const Variant& cFormName, Currency nFormWidth, Currency nFormHeight,
+Variant TReportEngine::PrinterAddForm(const Variant& cFormName, Currency nFormWidth, Currency nFormHeight,
                                 Currency nLeftMargin, Currency nTopMargin, Currency nRightMargin,
                                 Currency nBottomMargin, const Variant& cPrinterName)
 {
@@ -145,7 +144,7 @@ Variant TORVREP::PrinterAddForm(const Variant& cFormName, Currency nFormWidth, C
     });
 }
 
-Variant TORVREP::PrinterDeleteForm(const Variant& cFormName, const Variant& cPrinterName)
+Variant TReportEngine::PrinterDeleteForm(const Variant& cFormName, const Variant& cPrinterName)
 {
     return runTrapped([&] {
         m_lastError = 0;
@@ -159,7 +158,7 @@ Variant TORVREP::PrinterDeleteForm(const Variant& cFormName, const Variant& cPri
 // as they are; the page range, prompting and duplex settings are restored
 // afterwards, while the printer, page type and output file stay for later
 // jobs.
-Variant TORVREP::PrintReport(const Variant& PrinterID, int32_t nStartPage, int32_t nEndPage, int32_t nPageType,
+Variant TReportEngine::PrintReport(const Variant& PrinterID, int32_t nStartPage, int32_t nEndPage, int32_t nPageType,
                              const Variant& cFileName, bool)
 {
     return runTrapped([&] {
@@ -204,13 +203,13 @@ Variant TORVREP::PrintReport(const Variant& PrinterID, int32_t nStartPage, int32
 // With the prompt, the real print dialog and progress window appear over
 // the host's window; a host that answers dialogs itself confirms the job in
 // a message box instead.
-int32_t TORVREP::printWithCurrentSettings(bool prompt)
+int32_t TReportEngine::printWithCurrentSettings(bool prompt)
 {
     std::unique_ptr<IPrintDialog> dialog;
     std::unique_ptr<IPrintJobProgress> progress;
     if (prompt && m_ownedUi) {
-        dialog = std::make_unique<TPrintOptionsDialog>(*m_report, *m_ui, window());
-        progress = std::make_unique<TPrintProgressWindow>(*m_ui, window());
+        dialog = std::make_unique<TPrintOptionsDialog>(*m_report, *m_ui, dialogParent());
+        progress = std::make_unique<TPrintProgressWindow>(*m_ui, dialogParent());
     } else if (prompt) {
         dialog = std::make_unique<TPrintConfirmDialog>(*m_ui);
     }
@@ -219,65 +218,65 @@ int32_t TORVREP::printWithCurrentSettings(bool prompt)
     return runPrintJob(*m_report, context);
 }
 
-bool TORVREP::get_DisplayPrinterList() { return m_displayPrinterList; }
-void TORVREP::put_DisplayPrinterList(bool value)
+bool TReportEngine::get_DisplayPrinterList() { return m_displayPrinterList; }
+void TReportEngine::put_DisplayPrinterList(bool value)
 {
     m_displayPrinterList = value;
-    m_preview->setControlShown("cboPrinters", value);
+    m_view->setControlShown("cboPrinters", value);
 }
 
 // --- print settings
 
-int32_t TORVREP::get_PrintStartPage() { return m_report->PrinterSetup.StartPage; }
+int32_t TReportEngine::get_PrintStartPage() { return m_report->PrinterSetup.StartPage; }
 
-void TORVREP::put_PrintStartPage(int32_t value)
+void TReportEngine::put_PrintStartPage(int32_t value)
 {
     if (value >= 0)
         m_report->PrinterSetup.StartPage = value;
 }
 
-int32_t TORVREP::get_PrintEndPage() { return m_report->PrinterSetup.EndPage; }
+int32_t TReportEngine::get_PrintEndPage() { return m_report->PrinterSetup.EndPage; }
 
-void TORVREP::put_PrintEndPage(int32_t value)
+void TReportEngine::put_PrintEndPage(int32_t value)
 {
     if (value >= 0)
         m_report->PrinterSetup.EndPage = value;
 }
 
-int32_t TORVREP::get_PrintCopies() { return m_report->PrinterSetup.Copies; }
+int32_t TReportEngine::get_PrintCopies() { return m_report->PrinterSetup.Copies; }
 
-void TORVREP::put_PrintCopies(int32_t value)
+void TReportEngine::put_PrintCopies(int32_t value)
 {
     if (value >= 1)
         m_report->PrinterSetup.Copies = value;
 }
 
-float TORVREP::get_nXPrintOffset() { return singleOfCurrency(m_report->PrintOffsetX); }
-void TORVREP::put_nXPrintOffset(float value)
+float TReportEngine::get_nXPrintOffset() { return singleOfCurrency(m_report->PrintOffsetX); }
+void TReportEngine::put_nXPrintOffset(float value)
 {
     runTrapped([&] { m_report->PrintOffsetX = currencyOfSingle(value); });
 }
-float TORVREP::get_nYPrintOffset() { return singleOfCurrency(m_report->PrintOffsetY); }
-void TORVREP::put_nYPrintOffset(float value)
+float TReportEngine::get_nYPrintOffset() { return singleOfCurrency(m_report->PrintOffsetY); }
+void TReportEngine::put_nYPrintOffset(float value)
 {
     runTrapped([&] { m_report->PrintOffsetY = currencyOfSingle(value); });
 }
 
 // A percentage the host may keep with the report; printing scales by
 // PrinterScale instead.
-int32_t TORVREP::get_nPrintScale() { return m_storedPrintScale; }
+int32_t TReportEngine::get_nPrintScale() { return m_storedPrintScale; }
 
-void TORVREP::put_nPrintScale(int32_t value)
+void TReportEngine::put_nPrintScale(int32_t value)
 {
     if (value >= 1 && value <= 1000)
         m_storedPrintScale = value;
 }
 
-bool TORVREP::get_DisplayPrintButton() { return m_displayPrintButton; }
-void TORVREP::put_DisplayPrintButton(bool value)
+bool TReportEngine::get_DisplayPrintButton() { return m_displayPrintButton; }
+void TReportEngine::put_DisplayPrintButton(bool value)
 {
     m_displayPrintButton = value;
-    m_preview->setControlShown("cmdPrintReport", value);
+    m_view->setControlShown("cmdPrintReport", value);
 }
 
 } // namespace orv

@@ -1,6 +1,6 @@
 // The picture operations of the control that read picture files.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "pictures/PictureInfo.h"
 
@@ -14,7 +14,7 @@ constexpr int32_t kNoInformation = -1;
 
 // Only a Long selects an attribute: the same number given as text, Integer
 // or Double reports nothing.
-Variant TORVREP::GetImageInfo(const Variant& attribute, const Variant& fileName)
+Variant TReportEngine::GetImageInfo(const Variant& attribute, const Variant& fileName)
 {
     return runTrapped([&] {
         if (!m_report->GdiPlusAvailable || attribute.type() != VarType::I4 || !fileName.isString())

@@ -1,7 +1,7 @@
 // The text operations of the control: text objects, report fields, text
 // measuring and the PDF font list that text fills.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "document/TextLayout.h"
 #include "document/TextObjects.h"
@@ -30,7 +30,7 @@ std::optional<std::string> styleArgument(const Variant& value)
 
 } // namespace
 
-void TORVREP::AddText(const Variant& cName, const Variant& cText, float nHPos, float nVPos, float nWidth,
+void TReportEngine::AddText(const Variant& cName, const Variant& cText, float nHPos, float nVPos, float nWidth,
                       float nHeight, const Variant& cFontName, int32_t nFontSize, int32_t nForeColor,
                       int32_t nBackColor, const Variant& cFontStyle, int32_t nRotationAngle, int32_t nBackStyle,
                       int32_t nAlignment, const Variant& cSubType, int32_t nAlphaLevel, int32_t nStringTrimmingStyle,
@@ -60,7 +60,7 @@ void TORVREP::AddText(const Variant& cName, const Variant& cText, float nHPos, f
     });
 }
 
-void TORVREP::AddReportField(const Variant& cName, const Variant& cExpression, float nHPos, float nVPos,
+void TReportEngine::AddReportField(const Variant& cName, const Variant& cExpression, float nHPos, float nVPos,
                              float nWidth, float nHeight, const Variant& cPicture, const Variant& cDataType,
                              const Variant& cFontName, int32_t nFontSize, int32_t nForeColor, int32_t nBackColor,
                              const Variant& cFontStyle, int32_t nRotationAngle, int32_t nBackStyle,
@@ -90,7 +90,7 @@ void TORVREP::AddReportField(const Variant& cName, const Variant& cExpression, f
     });
 }
 
-Variant TORVREP::GetTextHeight(int32_t, int32_t, int32_t nWidth, const Variant& cText, int32_t nAlignment)
+Variant TReportEngine::GetTextHeight(int32_t, int32_t, int32_t nWidth, const Variant& cText, int32_t nAlignment)
 {
     return runTrapped([&] {
         m_lastTextHeight = measureTextHeight(*m_report, nWidth, cText.toString(), nAlignment, screenPixelsPerInch());
@@ -98,19 +98,19 @@ Variant TORVREP::GetTextHeight(int32_t, int32_t, int32_t nWidth, const Variant& 
     });
 }
 
-int32_t TORVREP::get_LastTextHeight()
+int32_t TReportEngine::get_LastTextHeight()
 {
     return m_lastTextHeight;
 }
 
-void TORVREP::put_LastTextHeight(int32_t) {}
+void TReportEngine::put_LastTextHeight(int32_t) {}
 
-int32_t TORVREP::get_PDFFontCount()
+int32_t TReportEngine::get_PDFFontCount()
 {
     return static_cast<int32_t>(m_report->PdfFonts.size());
 }
 
-Variant TORVREP::PDFFontMetric(int32_t nFontIndex, int32_t nAttribute, int32_t nEmbedFont)
+Variant TReportEngine::PDFFontMetric(int32_t nFontIndex, int32_t nAttribute, int32_t nEmbedFont)
 {
     if (nFontIndex < 1 || nFontIndex > get_PDFFontCount())
         return Variant("");

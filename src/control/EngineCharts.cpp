@@ -2,7 +2,7 @@
 // selected chart of the draw page, and its stored settings. The records
 // change only through the document layer; a chart is drawn from them later.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "document/ChartOperations.h"
 #include "document/GraphicObjects.h"
@@ -50,34 +50,34 @@ void changeChart(TReport& report, int32_t chartNumber, Change change)
 // A setting stored as given (colours convert between the interface's signed
 // and the record's unsigned form).
 #define ORV_CHART_SETTING(Name, Type, Field)                                                                     \
-    Type TORVREP::get_##Name()                                                                                   \
+    Type TReportEngine::get_##Name()                                                                                   \
     {                                                                                                            \
         return readChart<Type>(*m_report, m_currentChart, [](const TChartObject& chart) { return chart.Field; }); \
     }                                                                                                            \
-    void TORVREP::put_##Name(Type value)                                                                         \
+    void TReportEngine::put_##Name(Type value)                                                                         \
     {                                                                                                            \
         changeChart(*m_report, m_currentChart,                                                                   \
                     [&](TChartObject& chart) { chart.Field = static_cast<decltype(chart.Field)>(value); });      \
     }
 
 #define ORV_CHART_TEXT(Name, Field)                                                                             \
-    std::string TORVREP::get_##Name()                                                                           \
+    std::string TReportEngine::get_##Name()                                                                           \
     {                                                                                                           \
         return readChart<std::string>(*m_report, m_currentChart,                                                \
                                       [](const TChartObject& chart) { return chart.Field; });                   \
     }                                                                                                           \
-    void TORVREP::put_##Name(const std::string& value)                                                          \
+    void TReportEngine::put_##Name(const std::string& value)                                                          \
     {                                                                                                           \
         changeChart(*m_report, m_currentChart, [&](TChartObject& chart) { chart.Field = value; });              \
     }
 
 // A setting that ignores any value outside its range.
 #define ORV_CHART_RANGED(Name, Type, Field, Range)                                                               \
-    Type TORVREP::get_##Name()                                                                                   \
+    Type TReportEngine::get_##Name()                                                                                   \
     {                                                                                                            \
         return readChart<Type>(*m_report, m_currentChart, [](const TChartObject& chart) { return chart.Field; }); \
     }                                                                                                            \
-    void TORVREP::put_##Name(Type value)                                                                         \
+    void TReportEngine::put_##Name(Type value)                                                                         \
     {                                                                                                            \
         changeChart(*m_report, m_currentChart, [&](TChartObject& chart) { setWithin(chart.Field, value, Range); }); \
     }
@@ -148,12 +148,12 @@ ORV_CHART_SETTING(ChartSeriesMarksVisible, bool, Marks.Visible)
 
 // --- series and data points ---------------------------------------------------------
 
-int32_t TORVREP::ChartGetCount(int32_t nPageNumber)
+int32_t TReportEngine::ChartGetCount(int32_t nPageNumber)
 {
     return runTrapped([&] { return chartCount(*m_report, nPageNumber); });
 }
 
-void TORVREP::ChartAddSeries(int32_t nSeriesType, const Variant& cSeriesTitle, int32_t nSeriesColor)
+void TReportEngine::ChartAddSeries(int32_t nSeriesType, const Variant& cSeriesTitle, int32_t nSeriesColor)
 {
     changeChart(*m_report, m_currentChart, [&](TChartObject& chart) {
         addSeries(chart, nSeriesType, cSeriesTitle.isMissing() ? std::string() : cSeriesTitle.toString(),
@@ -161,12 +161,12 @@ void TORVREP::ChartAddSeries(int32_t nSeriesType, const Variant& cSeriesTitle, i
     });
 }
 
-void TORVREP::ChartSelectSeries(int32_t nSeries)
+void TReportEngine::ChartSelectSeries(int32_t nSeries)
 {
     changeChart(*m_report, m_currentChart, [&](TChartObject& chart) { selectSeries(chart, nSeries); });
 }
 
-void TORVREP::ChartAddXYData(int32_t nX, int32_t nY, const Variant& cLegend, int32_t nColor)
+void TReportEngine::ChartAddXYData(int32_t nX, int32_t nY, const Variant& cLegend, int32_t nColor)
 {
     changeChart(*m_report, m_currentChart, [&](TChartObject& chart) {
         addPoint(chart, {static_cast<double>(nX), static_cast<double>(nY), cLegend.toString(),
@@ -175,11 +175,11 @@ void TORVREP::ChartAddXYData(int32_t nX, int32_t nY, const Variant& cLegend, int
 }
 
 // Accepted and ignored: points are added with ChartAddXYData.
-void TORVREP::ChartAddData(int32_t, int32_t, const Variant&, int32_t) {}
+void TReportEngine::ChartAddData(int32_t, int32_t, const Variant&, int32_t) {}
 
 // The chart alone, as an enhanced metafile of at least 50 x 50 pixels; the
 // caller's name comes back with the extension the file was given.
-void TORVREP::ChartSaveToMetafile(Variant& cFileName, int32_t nWidth, int32_t nHeight)
+void TReportEngine::ChartSaveToMetafile(Variant& cFileName, int32_t nWidth, int32_t nHeight)
 {
     constexpr int32_t kSmallestSide = 50;
     runTrapped([&] {
@@ -199,19 +199,19 @@ void TORVREP::ChartSaveToMetafile(Variant& cFileName, int32_t nWidth, int32_t nH
     });
 }
 
-std::string TORVREP::get_ChartSeriesTitle()
+std::string TReportEngine::get_ChartSeriesTitle()
 {
     return readChart<std::string>(*m_report, m_currentChart,
                                   [](const TChartObject& chart) { return currentSeries(chart).Title; });
 }
 
-void TORVREP::put_ChartSeriesTitle(const std::string& value)
+void TReportEngine::put_ChartSeriesTitle(const std::string& value)
 {
     changeChart(*m_report, m_currentChart, [&](TChartObject& chart) { currentSeries(chart).Title = value; });
 }
 
 // -1 tells a host that no chart is selected.
-int32_t TORVREP::get_ChartSeriesColor()
+int32_t TReportEngine::get_ChartSeriesColor()
 {
     return runTrapped([&] {
         const TChartObject* chart = chartAt(m_report->drawPage(), m_currentChart);
@@ -219,7 +219,7 @@ int32_t TORVREP::get_ChartSeriesColor()
     });
 }
 
-void TORVREP::put_ChartSeriesColor(int32_t value)
+void TReportEngine::put_ChartSeriesColor(int32_t value)
 {
     changeChart(*m_report, m_currentChart,
                 [&](TChartObject& chart) { currentSeries(chart).Color = static_cast<Colour>(value); });
@@ -227,22 +227,22 @@ void TORVREP::put_ChartSeriesColor(int32_t value)
 
 // --- chart type and bar style -------------------------------------------------------
 
-uint8_t TORVREP::get_ChartType()
+uint8_t TReportEngine::get_ChartType()
 {
     return readChart<uint8_t>(*m_report, m_currentChart, [](const TChartObject& chart) { return chart.ChartType; });
 }
 
-void TORVREP::put_ChartType(uint8_t value)
+void TReportEngine::put_ChartType(uint8_t value)
 {
     changeChart(*m_report, m_currentChart, [&](TChartObject& chart) { setChartType(chart, value); });
 }
 
-uint8_t TORVREP::get_ChartSeriesBarStyle()
+uint8_t TReportEngine::get_ChartSeriesBarStyle()
 {
     return readChart<uint8_t>(*m_report, m_currentChart, [](const TChartObject& chart) { return chart.BarStyle; });
 }
 
-void TORVREP::put_ChartSeriesBarStyle(uint8_t value)
+void TReportEngine::put_ChartSeriesBarStyle(uint8_t value)
 {
     changeChart(*m_report, m_currentChart, [&](TChartObject& chart) { setBarStyle(chart, value); });
 }
@@ -250,12 +250,12 @@ void TORVREP::put_ChartSeriesBarStyle(uint8_t value)
 // --- axis ranges and labels -----------------------------------------------------------
 
 #define ORV_CHART_AXIS(Letter)                                                                                    \
-    bool TORVREP::get_Chart##Letter##AxisAutomatic()                                                              \
+    bool TReportEngine::get_Chart##Letter##AxisAutomatic()                                                              \
     {                                                                                                             \
         return readChart<bool>(*m_report, m_currentChart,                                                         \
                                [](const TChartObject& chart) { return chart.Letter##Axis.Automatic; });           \
     }                                                                                                             \
-    void TORVREP::put_Chart##Letter##AxisAutomatic(bool value)                                                    \
+    void TReportEngine::put_Chart##Letter##AxisAutomatic(bool value)                                                    \
     {                                                                                                             \
         changeChart(*m_report, m_currentChart,                                                                    \
                     [&](TChartObject& chart) {                                                            \
@@ -263,32 +263,32 @@ void TORVREP::put_ChartSeriesBarStyle(uint8_t value)
                                          computedAxisRange(chart, TChartAxisKind::Letter));                       \
                     });                                                                                           \
     }                                                                                                             \
-    double TORVREP::get_Chart##Letter##AxisMin()                                                                  \
+    double TReportEngine::get_Chart##Letter##AxisMin()                                                                  \
     {                                                                                                             \
         return readChart<double>(*m_report, m_currentChart,                                                       \
                                  [](const TChartObject& chart) { return chart.Letter##Axis.Minimum; });           \
     }                                                                                                             \
-    void TORVREP::put_Chart##Letter##AxisMin(double value)                                                        \
+    void TReportEngine::put_Chart##Letter##AxisMin(double value)                                                        \
     {                                                                                                             \
         changeChart(*m_report, m_currentChart,                                                                    \
                     [&](TChartObject& chart) { setAxisMinimum(chart.Letter##Axis, value); });                     \
     }                                                                                                             \
-    double TORVREP::get_Chart##Letter##AxisMax()                                                                  \
+    double TReportEngine::get_Chart##Letter##AxisMax()                                                                  \
     {                                                                                                             \
         return readChart<double>(*m_report, m_currentChart,                                                       \
                                  [](const TChartObject& chart) { return chart.Letter##Axis.Maximum; });           \
     }                                                                                                             \
-    void TORVREP::put_Chart##Letter##AxisMax(double value)                                                        \
+    void TReportEngine::put_Chart##Letter##AxisMax(double value)                                                        \
     {                                                                                                             \
         changeChart(*m_report, m_currentChart,                                                                    \
                     [&](TChartObject& chart) { setAxisMaximum(chart.Letter##Axis, value); });                     \
     }                                                                                                             \
-    bool TORVREP::get_Chart##Letter##AxisHideLabels()                                                             \
+    bool TReportEngine::get_Chart##Letter##AxisHideLabels()                                                             \
     {                                                                                                             \
         return readChart<bool>(*m_report, m_currentChart,                                                         \
                                [](const TChartObject& chart) { return !chart.Letter##Axis.LabelsShown; });        \
     }                                                                                                             \
-    void TORVREP::put_Chart##Letter##AxisHideLabels(bool value)                                                   \
+    void TReportEngine::put_Chart##Letter##AxisHideLabels(bool value)                                                   \
     {                                                                                                             \
         changeChart(*m_report, m_currentChart,                                                                    \
                     [&](TChartObject& chart) { chart.Letter##Axis.LabelsShown = !value; });                       \

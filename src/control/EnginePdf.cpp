@@ -1,8 +1,7 @@
 // The PDF operations of the control: the export to a file or to bytes and
 // the PDF settings of the report.
 
-#include "control/TORVREP.h"
-#include "viewer/Preview.h"
+#include "control/ReportEngine.h"
 
 #include "viewer/PdfFileExport.h"
 #include "platform/AtomicFile.h"
@@ -13,7 +12,7 @@
 
 namespace orv {
 
-Variant TORVREP::SaveToPDF(Variant& cFileName, bool lOpenFile, int32_t nStartPage, int32_t nEndPage)
+Variant TReportEngine::SaveToPDF(Variant& cFileName, bool lOpenFile, int32_t nStartPage, int32_t nEndPage)
 {
     return runTrapped([&] {
         TPdfFileExport request;
@@ -39,7 +38,7 @@ Variant TORVREP::SaveToPDF(Variant& cFileName, bool lOpenFile, int32_t nStartPag
     });
 }
 
-Variant TORVREP::PDFStream(int32_t nStartPage, int32_t nEndPage)
+Variant TReportEngine::PDFStream(int32_t nStartPage, int32_t nEndPage)
 {
     return runTrapped([&] {
         const std::string bytes =
@@ -48,7 +47,7 @@ Variant TORVREP::PDFStream(int32_t nStartPage, int32_t nEndPage)
     });
 }
 
-void TORVREP::PDFSetPermissions(int32_t nAllowPrintingLevel, bool lAllowCopying, bool lAllowChanges,
+void TReportEngine::PDFSetPermissions(int32_t nAllowPrintingLevel, bool lAllowCopying, bool lAllowChanges,
                                 bool lAllowCommenting, bool lAllowFillingFormFields, bool lAllowCopyingAccessibility,
                                 bool lAllowDocumentAssembly)
 {
@@ -64,8 +63,8 @@ void TORVREP::PDFSetPermissions(int32_t nAllowPrintingLevel, bool lAllowCopying,
 
 // The encryption level: 1 RC4 with a 40-bit key (2 is kept as 1), 3 AES
 // with a 256-bit key; any level above 0 makes the exports encrypt.
-int32_t TORVREP::get_PDFEncrypt() { return static_cast<int32_t>(m_report->PdfSetup.EncryptMode); }
-void TORVREP::put_PDFEncrypt(int32_t value)
+int32_t TReportEngine::get_PDFEncrypt() { return static_cast<int32_t>(m_report->PdfSetup.EncryptMode); }
+void TReportEngine::put_PDFEncrypt(int32_t value)
 {
     if (value < 0 || value > 3)
         return;
@@ -75,64 +74,64 @@ void TORVREP::put_PDFEncrypt(int32_t value)
 
 // 0: composite fonts only for text the code page cannot carry; 1: for all
 // text. Other values are ignored.
-int32_t TORVREP::get_PDFUnicodeText() { return m_report->PdfSetup.UnicodeText; }
-void TORVREP::put_PDFUnicodeText(int32_t value)
+int32_t TReportEngine::get_PDFUnicodeText() { return m_report->PdfSetup.UnicodeText; }
+void TReportEngine::put_PDFUnicodeText(int32_t value)
 {
     if (value == 0 || value == 1)
         m_report->PdfSetup.UnicodeText = value;
 }
 
 // Qualities outside 1..100 are ignored.
-int32_t TORVREP::get_PDFJPEGQuality() { return m_report->PdfSetup.JpegQuality; }
-void TORVREP::put_PDFJPEGQuality(int32_t value)
+int32_t TReportEngine::get_PDFJPEGQuality() { return m_report->PdfSetup.JpegQuality; }
+void TReportEngine::put_PDFJPEGQuality(int32_t value)
 {
     if (value >= 1 && value <= 100)
         m_report->PdfSetup.JpegQuality = value;
 }
-int32_t TORVREP::get_PDFBitmapQuality() { return m_report->PdfSetup.BitmapQuality; }
-void TORVREP::put_PDFBitmapQuality(int32_t value)
+int32_t TReportEngine::get_PDFBitmapQuality() { return m_report->PdfSetup.BitmapQuality; }
+void TReportEngine::put_PDFBitmapQuality(int32_t value)
 {
     if (value >= 1 && value <= 100)
         m_report->PdfSetup.BitmapQuality = value;
 }
 
-int32_t TORVREP::get_PDFChartMode() { return m_report->PdfSetup.ChartMode; }
-void TORVREP::put_PDFChartMode(int32_t value)
+int32_t TReportEngine::get_PDFChartMode() { return m_report->PdfSetup.ChartMode; }
+void TReportEngine::put_PDFChartMode(int32_t value)
 {
     if (value == 0 || value == 1)
         m_report->PdfSetup.ChartMode = value;
 }
 
 // The margin sets both offsets too; the offsets move every object.
-float TORVREP::get_PDFMargin() { return singleOfCurrency(m_report->PdfSetup.Margin); }
-void TORVREP::put_PDFMargin(float value)
+float TReportEngine::get_PDFMargin() { return singleOfCurrency(m_report->PdfSetup.Margin); }
+void TReportEngine::put_PDFMargin(float value)
 {
     runTrapped([&] {
         TPDFSetup& setup = m_report->PdfSetup;
         setup.Margin = setup.XOffset = setup.YOffset = currencyOfSingle(value);
     });
 }
-float TORVREP::get_PDFXOffset() { return singleOfCurrency(m_report->PdfSetup.XOffset); }
-void TORVREP::put_PDFXOffset(float value)
+float TReportEngine::get_PDFXOffset() { return singleOfCurrency(m_report->PdfSetup.XOffset); }
+void TReportEngine::put_PDFXOffset(float value)
 {
     runTrapped([&] { m_report->PdfSetup.XOffset = currencyOfSingle(value); });
 }
-float TORVREP::get_PDFYOffset() { return singleOfCurrency(m_report->PdfSetup.YOffset); }
-void TORVREP::put_PDFYOffset(float value)
+float TReportEngine::get_PDFYOffset() { return singleOfCurrency(m_report->PdfSetup.YOffset); }
+void TReportEngine::put_PDFYOffset(float value)
 {
     runTrapped([&] { m_report->PdfSetup.YOffset = currencyOfSingle(value); });
 }
 
-bool TORVREP::get_DisplayPDFButton() { return m_displayPdfButton; }
-void TORVREP::put_DisplayPDFButton(bool value)
+bool TReportEngine::get_DisplayPDFButton() { return m_displayPdfButton; }
+void TReportEngine::put_DisplayPDFButton(bool value)
 {
     m_displayPdfButton = value;
-    m_preview->setControlShown("cmdSaveToPDF", value);
+    m_view->setControlShown("cmdSaveToPDF", value);
 }
 
 // 1, 2, 4 or 8 pages a sheet, for printing and PDF alike.
-int32_t TORVREP::get_PrintPagesPerPage() { return m_printPagesPerPage; }
-void TORVREP::put_PrintPagesPerPage(int32_t value)
+int32_t TReportEngine::get_PrintPagesPerPage() { return m_printPagesPerPage; }
+void TReportEngine::put_PrintPagesPerPage(int32_t value)
 {
     if (value != 1 && value != 2 && value != 4 && value != 8)
         return;

@@ -2,7 +2,7 @@
 // pictures, barcodes, annotations and chart placeholders, the chart
 // selection and the stored shape and line settings.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "document/GraphicObjects.h"
 #include "platform/ClipboardPicture.h"
@@ -33,7 +33,7 @@ int32_t appendArcFigure(TReport& report, char type, const Variant& cName, std::a
 
 } // namespace
 
-int32_t TORVREP::AddShape(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
+int32_t TReportEngine::AddShape(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
                           int32_t nPenColor, int32_t nFillColor, int32_t nFillStyle, int32_t nBackStyle,
                           int32_t nBorderStyle, int32_t nBorderWidth, int32_t nCurvature, int32_t nShapeStyle,
                           int32_t nAlphaLevel)
@@ -50,7 +50,7 @@ int32_t TORVREP::AddShape(const Variant& cName, float nHPos, float nVPos, float 
 
 // The border style and alpha level are accepted for symmetry with shapes;
 // a line has no use for them.
-int32_t TORVREP::AddLine(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
+int32_t TReportEngine::AddLine(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
                          int32_t nPenColor, int32_t nPenWidth, int32_t nPenStyle, int32_t nFillColor,
                          int32_t nBackStyle, int32_t, int32_t)
 {
@@ -63,7 +63,7 @@ int32_t TORVREP::AddLine(const Variant& cName, float nHPos, float nVPos, float n
     });
 }
 
-int32_t TORVREP::AddArc(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
+int32_t TReportEngine::AddArc(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
                         int32_t nStartAngle, int32_t nSweepAngle, int32_t nPenColor, int32_t nFillColor,
                         int32_t nFillStyle, int32_t nBackStyle, int32_t nBorderStyle, int32_t nBorderWidth,
                         int32_t nAlphaLevel)
@@ -73,7 +73,7 @@ int32_t TORVREP::AddArc(const Variant& cName, float nHPos, float nVPos, float nW
                            {nPenColor, nFillColor, nFillStyle, nBackStyle, nBorderStyle, nBorderWidth, nAlphaLevel});
 }
 
-int32_t TORVREP::AddChord(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
+int32_t TReportEngine::AddChord(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
                           int32_t nStartAngle, int32_t nSweepAngle, int32_t nPenColor, int32_t nFillColor,
                           int32_t nFillStyle, int32_t nBackStyle, int32_t nBorderStyle, int32_t nBorderWidth,
                           int32_t nAlphaLevel)
@@ -83,7 +83,7 @@ int32_t TORVREP::AddChord(const Variant& cName, float nHPos, float nVPos, float 
                            {nPenColor, nFillColor, nFillStyle, nBackStyle, nBorderStyle, nBorderWidth, nAlphaLevel});
 }
 
-int32_t TORVREP::AddPie(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
+int32_t TReportEngine::AddPie(const Variant& cName, float nHPos, float nVPos, float nWidth, float nHeight,
                         int32_t nStartAngle, int32_t nSweepAngle, int32_t nPenColor, int32_t nFillColor,
                         int32_t nFillStyle, int32_t nBackStyle, int32_t nBorderStyle, int32_t nBorderWidth,
                         int32_t nAlphaLevel)
@@ -95,7 +95,7 @@ int32_t TORVREP::AddPie(const Variant& cName, float nHPos, float nVPos, float nW
 
 // The pen width is accepted and not kept: grid lines are drawn with the
 // border width.
-int32_t TORVREP::AddGrid(const Variant& cName, Currency nHPos, Currency nVPos, Currency nWidth, Currency nHeight,
+int32_t TReportEngine::AddGrid(const Variant& cName, Currency nHPos, Currency nVPos, Currency nWidth, Currency nHeight,
                          int32_t nColumns, int32_t nRows, int32_t, int32_t nPenColor, int32_t nBorderWidth,
                          int32_t nFillColor, int32_t nBorderStyle, int32_t nFillStyle)
 {
@@ -108,7 +108,7 @@ int32_t TORVREP::AddGrid(const Variant& cName, Currency nHPos, Currency nVPos, C
     });
 }
 
-void TORVREP::AddPicture(const Variant& cName, const Variant& cFileName, float nHPos, float nVPos, float nWidth,
+void TReportEngine::AddPicture(const Variant& cName, const Variant& cFileName, float nHPos, float nVPos, float nWidth,
                          float nHeight, int32_t nImageScaling, int32_t nFlags, int32_t nPageNumber)
 {
     runTrapped([&] {
@@ -129,7 +129,7 @@ void TORVREP::AddPicture(const Variant& cName, const Variant& cFileName, float n
     });
 }
 
-Variant TORVREP::AddFromClipboard(const Variant& cName, Currency nHPos, Currency nVPos, Currency nWidth,
+Variant TReportEngine::AddFromClipboard(const Variant& cName, Currency nHPos, Currency nVPos, Currency nWidth,
                                   Currency nHeight, int32_t nImageScaling)
 {
     return runTrapped([&] {
@@ -142,7 +142,7 @@ Variant TORVREP::AddFromClipboard(const Variant& cName, Currency nHPos, Currency
     });
 }
 
-void TORVREP::AddBarCode(const Variant& cName, const Variant& cData, int32_t nBarCodeType, float nHPos, float nVPos,
+void TReportEngine::AddBarCode(const Variant& cName, const Variant& cData, int32_t nBarCodeType, float nHPos, float nVPos,
                          float nWidth, float nHeight, int32_t nBarColor, int32_t nRotationAngle)
 {
     runTrapped([&] {
@@ -155,7 +155,7 @@ void TORVREP::AddBarCode(const Variant& cName, const Variant& cData, int32_t nBa
 }
 
 // The annotation type is accepted and not kept: every annotation is a note.
-void TORVREP::AddAnnotation(const Variant& cName, const Variant&, Currency nHPos, Currency nVPos, Currency nWidth,
+void TReportEngine::AddAnnotation(const Variant& cName, const Variant&, Currency nHPos, Currency nVPos, Currency nWidth,
                             Currency nHeight, const Variant& cContent, int32_t nBorderWidth)
 {
     runTrapped([&] {
@@ -166,7 +166,7 @@ void TORVREP::AddAnnotation(const Variant& cName, const Variant&, Currency nHPos
     });
 }
 
-void TORVREP::AddChart(const Variant& cName, int32_t nChartType, float nHPos, float nVPos, float nWidth,
+void TReportEngine::AddChart(const Variant& cName, int32_t nChartType, float nHPos, float nVPos, float nWidth,
                        float nHeight)
 {
     runTrapped([&] {
@@ -177,7 +177,7 @@ void TORVREP::AddChart(const Variant& cName, int32_t nChartType, float nHPos, fl
 
 // Any number without a chart on the draw page (0 and negative numbers
 // included) leaves no chart selected.
-bool TORVREP::ChartSelect(int32_t nChartIndex)
+bool TReportEngine::ChartSelect(int32_t nChartIndex)
 {
     return runTrapped([&] {
         m_currentChart = chartAt(m_report->drawPage(), nChartIndex) ? nChartIndex : 0;
@@ -191,11 +191,11 @@ bool TORVREP::ChartSelect(int32_t nChartIndex)
 // shortening it to 0 entries (or fewer) only repaints, and there is never a
 // last item to remove.
 
-void TORVREP::ClearLastItem() { m_report->contentChanged(); }
+void TReportEngine::ClearLastItem() { m_report->contentChanged(); }
 
-int32_t TORVREP::get_nReportObjects() { return 0; }
+int32_t TReportEngine::get_nReportObjects() { return 0; }
 
-void TORVREP::put_nReportObjects(int32_t value)
+void TReportEngine::put_nReportObjects(int32_t value)
 {
     if (value <= 0)
         m_report->contentChanged();

@@ -2,15 +2,12 @@
 // switches and host buttons, and the work and events behind the preview's
 // own buttons, menus, mouse and keys.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "control/EngineError.h"
 #include "document/GraphicObjects.h"
 #include "platform/ClipboardPicture.h"
 #include "platform/UiServices.h"
-#include "viewer/Preview.h"
-
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -36,31 +33,16 @@ QString optionalText(const Variant& value)
 
 } // namespace
 
-void TORVREP::initPreview()
+void TReportEngine::refreshPrinterList()
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_preview = new TPreview(*m_report, m_interfaceTexts, *this, this);
-    column->addWidget(m_preview);
-    refreshPrinterList();
-    m_preview->setControlShown("cboPrinters", m_displayPrinterList);
-    m_preview->setControlShown("cmdSaveToPDF", m_displayPdfButton);
-    m_preview->setControlShown("cmdSaveAsImage", m_displaySaveAsImageButton);
-    m_preview->setControlShown("cmdPrintReport", m_displayPrintButton);
-}
-
-void TORVREP::refreshPrinterList()
-{
-    if (!m_preview)
-        return;
     std::vector<std::string> names;
     for (const TInstalledPrinter& printer : m_currentPrinter.printers())
         names.push_back(printer.name);
-    m_preview->setPrinters(names, m_currentPrinter.index());
+    m_view->setPrinters(names, m_currentPrinter.index());
 }
 
 template <class Body>
-void TORVREP::runFromViewer(Body&& body)
+void TReportEngine::runFromViewer(Body&& body)
 {
     try {
         runTrapped(body);
@@ -71,92 +53,92 @@ void TORVREP::runFromViewer(Body&& body)
 
 // --- zoom ---------------------------------------------------------------------------------
 
-int32_t TORVREP::get_Scale() { return m_preview->zoomPercent(); }
-void TORVREP::put_Scale(int32_t value) { m_preview->setScale(value); }
-int32_t TORVREP::get_nCurrentScale() { return m_preview->zoomPercent(); }
-void TORVREP::put_nCurrentScale(int32_t) {}
-int32_t TORVREP::get_nZoomScale() { return m_preview->zoomStep(); }
-void TORVREP::put_nZoomScale(int32_t value) { m_preview->setZoomStep(value); }
-void TORVREP::ZoomIn() { m_preview->zoomBy(m_preview->zoomStep()); }
-void TORVREP::ZoomOut() { m_preview->zoomBy(-m_preview->zoomStep()); }
+int32_t TReportEngine::get_Scale() { return m_view->zoomPercent(); }
+void TReportEngine::put_Scale(int32_t value) { m_view->setScale(value); }
+int32_t TReportEngine::get_nCurrentScale() { return m_view->zoomPercent(); }
+void TReportEngine::put_nCurrentScale(int32_t) {}
+int32_t TReportEngine::get_nZoomScale() { return m_view->zoomStep(); }
+void TReportEngine::put_nZoomScale(int32_t value) { m_view->setZoomStep(value); }
+void TReportEngine::ZoomIn() { m_view->zoomBy(m_view->zoomStep()); }
+void TReportEngine::ZoomOut() { m_view->zoomBy(-m_view->zoomStep()); }
 
 // --- what the page area shows ---------------------------------------------------------------
 
-float TORVREP::get_nXOffset() { return m_xOffset; }
+float TReportEngine::get_nXOffset() { return m_xOffset; }
 
-void TORVREP::put_nXOffset(float value)
+void TReportEngine::put_nXOffset(float value)
 {
     m_xOffset = value;
     m_report->PreviewOffsetX = Currency::fromInches(value);
     m_report->contentChanged();
 }
 
-float TORVREP::get_nYOffset() { return m_yOffset; }
+float TReportEngine::get_nYOffset() { return m_yOffset; }
 
-void TORVREP::put_nYOffset(float value)
+void TReportEngine::put_nYOffset(float value)
 {
     m_yOffset = value;
     m_report->PreviewOffsetY = Currency::fromInches(value);
     m_report->contentChanged();
 }
 
-int32_t TORVREP::get_nBackgroundColor() { return colourOf(m_preview->backgroundColor()); }
-void TORVREP::put_nBackgroundColor(int32_t value) { m_preview->setBackgroundColor(qColourOf(value)); }
-int32_t TORVREP::get_nPaperColor() { return static_cast<int32_t>(m_report->PaperColor); }
+int32_t TReportEngine::get_nBackgroundColor() { return colourOf(m_view->backgroundColor()); }
+void TReportEngine::put_nBackgroundColor(int32_t value) { m_view->setBackgroundColor(qColourOf(value)); }
+int32_t TReportEngine::get_nPaperColor() { return static_cast<int32_t>(m_report->PaperColor); }
 
-void TORVREP::put_nPaperColor(int32_t value)
+void TReportEngine::put_nPaperColor(int32_t value)
 {
     m_report->PaperColor = colourValue(value);
     m_report->contentChanged();
 }
 
-bool TORVREP::get_DisplayGrid() { return m_report->ShowGrid; }
+bool TReportEngine::get_DisplayGrid() { return m_report->ShowGrid; }
 
-void TORVREP::put_DisplayGrid(bool value)
+void TReportEngine::put_DisplayGrid(bool value)
 {
     m_report->ShowGrid = value;
-    m_preview->setGridButtonPressed(value);
+    m_view->setGridButtonPressed(value);
     m_report->contentChanged();
 }
 
-int32_t TORVREP::get_nGridColor() { return static_cast<int32_t>(m_report->GridColor); }
+int32_t TReportEngine::get_nGridColor() { return static_cast<int32_t>(m_report->GridColor); }
 
-void TORVREP::put_nGridColor(int32_t value)
+void TReportEngine::put_nGridColor(int32_t value)
 {
     m_report->GridColor = colourValue(value);
     m_report->contentChanged();
 }
 
-int32_t TORVREP::get_DisplayPagesPerPage() { return m_report->ViewPagesPerSheet; }
+int32_t TReportEngine::get_DisplayPagesPerPage() { return m_report->ViewPagesPerSheet; }
 
 // Stored only: the page shows the new scale at its next paint.
-void TORVREP::put_DisplayPagesPerPage(int32_t value)
+void TReportEngine::put_DisplayPagesPerPage(int32_t value)
 {
     if (value == 1 || value == 2 || value == 4 || value == 8)
         m_report->ViewPagesPerSheet = static_cast<uint8_t>(value);
 }
 
-int32_t TORVREP::get_DisplayPageMode() { return 0; }
-void TORVREP::put_DisplayPageMode(int32_t) {}
-bool TORVREP::get_DisplayPageBorder() { return m_report->ShowPageBorder; }
+int32_t TReportEngine::get_DisplayPageMode() { return 0; }
+void TReportEngine::put_DisplayPageMode(int32_t) {}
+bool TReportEngine::get_DisplayPageBorder() { return m_report->ShowPageBorder; }
 
-void TORVREP::put_DisplayPageBorder(bool value)
+void TReportEngine::put_DisplayPageBorder(bool value)
 {
     m_report->ShowPageBorder = value;
     m_report->contentChanged();
 }
 
-int32_t TORVREP::get_DisplayPageBorderSize() { return m_report->PageBorderSize; }
+int32_t TReportEngine::get_DisplayPageBorderSize() { return m_report->PageBorderSize; }
 
-void TORVREP::put_DisplayPageBorderSize(int32_t value)
+void TReportEngine::put_DisplayPageBorderSize(int32_t value)
 {
     m_report->PageBorderSize = static_cast<uint8_t>(std::clamp(value, 0, 255));
-    m_preview->relayout();
+    m_view->relayout();
 }
 
-int32_t TORVREP::get_DisplayPaperStyle() { return m_report->PaperStyle; }
+int32_t TReportEngine::get_DisplayPaperStyle() { return m_report->PaperStyle; }
 
-void TORVREP::put_DisplayPaperStyle(int32_t value)
+void TReportEngine::put_DisplayPaperStyle(int32_t value)
 {
     if (value < 0)
         return;
@@ -164,49 +146,49 @@ void TORVREP::put_DisplayPaperStyle(int32_t value)
     m_report->contentChanged();
 }
 
-bool TORVREP::get_DisplayPrinterMargins() { return m_report->ShowPrinterMargins; }
+bool TReportEngine::get_DisplayPrinterMargins() { return m_report->ShowPrinterMargins; }
 
-void TORVREP::put_DisplayPrinterMargins(bool value)
+void TReportEngine::put_DisplayPrinterMargins(bool value)
 {
     runTrapped([&] {
         readPrinterMetrics(*m_report, m_currentPrinter.caps());
         m_report->ShowPrinterMargins = value;
-        m_preview->relayout();
+        m_view->relayout();
         m_report->contentChanged();
     });
 }
 
-int32_t TORVREP::get_DisplayUnitOfMeasure() { return static_cast<int32_t>(m_preview->unitOfMeasure()); }
-void TORVREP::put_DisplayUnitOfMeasure(int32_t value) { m_preview->setUnitOfMeasure(value); }
+int32_t TReportEngine::get_DisplayUnitOfMeasure() { return static_cast<int32_t>(m_view->unitOfMeasure()); }
+void TReportEngine::put_DisplayUnitOfMeasure(int32_t value) { m_view->setUnitOfMeasure(value); }
 
 // --- toolbar and menus --------------------------------------------------------------------
 
-bool TORVREP::get_DisplayToolbar() { return m_preview->toolbarShown(); }
-void TORVREP::put_DisplayToolbar(bool value) { m_preview->setToolbarShown(value); }
-int32_t TORVREP::get_DisplayToolbarStyle() { return m_preview->toolbarStyle(); }
-void TORVREP::put_DisplayToolbarStyle(int32_t value) { m_preview->setToolbarStyle(value); }
-bool TORVREP::get_DisplayStatusBar() { return m_preview->statusBarShown(); }
-void TORVREP::put_DisplayStatusBar(bool) {}
+bool TReportEngine::get_DisplayToolbar() { return m_view->toolbarShown(); }
+void TReportEngine::put_DisplayToolbar(bool value) { m_view->setToolbarShown(value); }
+int32_t TReportEngine::get_DisplayToolbarStyle() { return m_view->toolbarStyle(); }
+void TReportEngine::put_DisplayToolbarStyle(int32_t value) { m_view->setToolbarStyle(value); }
+bool TReportEngine::get_DisplayStatusBar() { return m_view->statusBarShown(); }
+void TReportEngine::put_DisplayStatusBar(bool) {}
 
-bool TORVREP::get_DisplayZoomButtons() { return m_preview->controlShown("cmdZoomIn"); }
+bool TReportEngine::get_DisplayZoomButtons() { return m_view->controlShown("cmdZoomIn"); }
 
-void TORVREP::put_DisplayZoomButtons(bool value)
+void TReportEngine::put_DisplayZoomButtons(bool value)
 {
-    m_preview->setControlShown("cmdZoomIn", value);
-    m_preview->setControlShown("cmdZoomOut", value);
+    m_view->setControlShown("cmdZoomIn", value);
+    m_view->setControlShown("cmdZoomOut", value);
 }
 
-bool TORVREP::get_DisplayPageScale() { return m_preview->controlShown("txtScale"); }
+bool TReportEngine::get_DisplayPageScale() { return m_view->controlShown("txtScale"); }
 
-void TORVREP::put_DisplayPageScale(bool value)
+void TReportEngine::put_DisplayPageScale(bool value)
 {
-    m_preview->setControlShown("txtScale", value);
-    m_preview->setControlShown("cmdZoomPreview", value);
+    m_view->setControlShown("txtScale", value);
+    m_view->setControlShown("cmdZoomPreview", value);
 }
 
 #define ORV_TOOLBAR_SWITCH(Name, Control)                                          \
-    bool TORVREP::get_##Name() { return m_preview->controlShown(Control); }       \
-    void TORVREP::put_##Name(bool value) { m_preview->setControlShown(Control, value); }
+    bool TReportEngine::get_##Name() { return m_view->controlShown(Control); }       \
+    void TReportEngine::put_##Name(bool value) { m_view->setControlShown(Control, value); }
 
 ORV_TOOLBAR_SWITCH(DisplayActualSizeButton, "cmdActualSize")
 ORV_TOOLBAR_SWITCH(DisplayFitToWidthButton, "cmdFitToWidth")
@@ -220,27 +202,27 @@ ORV_TOOLBAR_SWITCH(DisplayPageScroller, "PagePosScrollbar")
 
 #undef ORV_TOOLBAR_SWITCH
 
-bool TORVREP::get_DisplayPageNavigation() { return m_preview->controlShown("cmdFirstPage"); }
-void TORVREP::put_DisplayPageNavigation(bool value) { m_preview->setNavigationShown(value); }
+bool TReportEngine::get_DisplayPageNavigation() { return m_view->controlShown("cmdFirstPage"); }
+void TReportEngine::put_DisplayPageNavigation(bool value) { m_view->setNavigationShown(value); }
 
-void TORVREP::AddToolbarButton(const Variant& cName, const Variant& cBitmapFileName, const Variant& cHint,
+void TReportEngine::AddToolbarButton(const Variant& cName, const Variant& cBitmapFileName, const Variant& cHint,
                                int32_t nPosition)
 {
     runTrapped([&] {
-        m_preview->addToolbarButton(QString::fromStdString(cName.toString()), optionalText(cBitmapFileName),
+        m_view->addToolbarButton(QString::fromStdString(cName.toString()), optionalText(cBitmapFileName),
                                     optionalText(cHint), std::max(nPosition, 1));
     });
 }
 
 // --- the preview's buttons and menus ------------------------------------------------------
 
-void TORVREP::saveToPdf() { saveToPdfFromViewer(); }
-void TORVREP::saveAsImage() { saveAsImageFromViewer(); }
-void TORVREP::printReport() { printFromViewer(); }
+void TReportEngine::saveToPdf() { saveToPdfFromViewer(); }
+void TReportEngine::saveAsImage() { saveAsImageFromViewer(); }
+void TReportEngine::printReport() { printFromViewer(); }
 
-void TORVREP::emailReport() { emailFromViewer(); }
+void TReportEngine::emailReport() { emailFromViewer(); }
 
-void TORVREP::addDocument()
+void TReportEngine::addDocument()
 {
     runFromViewer([&] {
         const std::optional<std::string> chosen =
@@ -250,17 +232,17 @@ void TORVREP::addDocument()
     });
 }
 
-void TORVREP::newPage()
+void TReportEngine::newPage()
 {
     runFromViewer([&] { NewPage(8.5f, 11.0f); });
 }
 
-void TORVREP::deletePage()
+void TReportEngine::deletePage()
 {
     runFromViewer([&] { DeletePage(); });
 }
 
-void TORVREP::showHelp()
+void TReportEngine::showHelp()
 {
     runFromViewer([&] {
         if (!m_helpFile.empty())
@@ -268,19 +250,19 @@ void TORVREP::showHelp()
     });
 }
 
-void TORVREP::copyViewPage()
+void TReportEngine::copyViewPage()
 {
     runFromViewer([&] { CopyPageToClipboard(m_report->viewPageNumber()); });
 }
 
-void TORVREP::showAbout() { AboutBox(); }
+void TReportEngine::showAbout() { AboutBox(); }
 
-void TORVREP::choosePrinter(int32_t index)
+void TReportEngine::choosePrinter(int32_t index)
 {
     runFromViewer([&] { selectPrinter(index); });
 }
 
-void TORVREP::placeClipboardPicture(const QRectF& inches, int32_t imageScaling)
+void TReportEngine::placeClipboardPicture(const QRectF& inches, int32_t imageScaling)
 {
     runFromViewer([&] {
         if (std::optional<TClipboardPicture> picture = TClipboardPicture::take()) {
@@ -297,47 +279,47 @@ void TORVREP::placeClipboardPicture(const QRectF& inches, int32_t imageScaling)
 
 // --- events -------------------------------------------------------------------------------
 
-void TORVREP::pageClicked(int32_t pageNumber, float x, float y)
+void TReportEngine::hostPageClick(int32_t pageNumber, float x, float y)
 {
     fireEvent([&](IOrvReportEngineEvents& sink) { sink.OnPageClick(pageNumber, x, y); });
 }
 
-void TORVREP::beforePagePrint(int32_t pageNumber)
+void TReportEngine::hostBeforePagePrint(int32_t pageNumber)
 {
     fireEvent([&](IOrvReportEngineEvents& sink) { sink.BeforePagePrint(pageNumber); });
 }
 
-void TORVREP::clicked()
+void TReportEngine::hostClick()
 {
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnClick(); });
 }
 
-void TORVREP::doubleClicked()
+void TReportEngine::hostDoubleClick()
 {
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnDblClick(); });
 }
 
-void TORVREP::keyPressed(int16_t& key)
+void TReportEngine::hostKeyPress(int16_t& key)
 {
     fireEvent([&](IOrvReportEngineEvents& sink) { sink.OnKeyPress(key); });
 }
 
-void TORVREP::painted()
+void TReportEngine::hostPaint()
 {
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnPaint(); });
 }
 
-void TORVREP::activated()
+void TReportEngine::hostActivate()
 {
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnActivate(); });
 }
 
-void TORVREP::deactivated()
+void TReportEngine::hostDeactivate()
 {
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnDeactivate(); });
 }
 
-void TORVREP::toolbarButtonClicked(const std::string& name)
+void TReportEngine::hostToolbarButtonClick(const std::string& name)
 {
     fireEvent([&](IOrvReportEngineEvents& sink) { sink.OnToolbarButtonClick(name); });
 }

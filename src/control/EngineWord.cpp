@@ -2,8 +2,7 @@
 // document, a document's pages taken in as page pictures, and the viewer's
 // "Add Word Document" button.
 
-#include "control/TORVREP.h"
-#include "viewer/Preview.h"
+#include "control/ReportEngine.h"
 
 #include "export/WordDocuments.h"
 
@@ -18,7 +17,7 @@ bool isFileName(const Variant& cFileName)
 
 } // namespace
 
-Variant TORVREP::SaveToWord(Variant& cFileName, bool lOpenFile)
+Variant TReportEngine::SaveToWord(Variant& cFileName, bool lOpenFile)
 {
     return runTrapped([&] {
         if (!isFileName(cFileName))
@@ -32,7 +31,7 @@ Variant TORVREP::SaveToWord(Variant& cFileName, bool lOpenFile)
 
 // The whole document is taken in: the page arguments are accepted and
 // ignored.
-Variant TORVREP::AddWordDocument(const Variant& cName, const Variant& cFileName, int32_t, int32_t, int32_t)
+Variant TReportEngine::AddWordDocument(const Variant& cName, const Variant& cFileName, int32_t, int32_t, int32_t)
 {
     return runTrapped([&] {
         if (!isFileName(cFileName))
@@ -43,11 +42,11 @@ Variant TORVREP::AddWordDocument(const Variant& cName, const Variant& cFileName,
     });
 }
 
-bool TORVREP::get_DisplayAddDocumentButton() { return m_displayAddDocumentButton; }
-void TORVREP::put_DisplayAddDocumentButton(bool value)
+bool TReportEngine::get_DisplayAddDocumentButton() { return m_displayAddDocumentButton; }
+void TReportEngine::put_DisplayAddDocumentButton(bool value)
 {
     m_displayAddDocumentButton = value;
-    m_preview->setControlShown("cmdAddWordDocument", value);
+    m_view->setControlShown("cmdAddWordDocument", value);
 }
 
 } // namespace orv

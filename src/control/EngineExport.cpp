@@ -2,8 +2,7 @@
 // TIFF) saved as JPEG, bitmap, PNG, TIFF or enhanced metafile, or copied to
 // the clipboard.
 
-#include "control/TORVREP.h"
-#include "viewer/Preview.h"
+#include "control/ReportEngine.h"
 
 #include "export/MetafileExport.h"
 #include "export/PageImageExport.h"
@@ -46,7 +45,7 @@ Variant saveNamedPageImage(const TReport& report, TUiServices& ui, PageImageForm
 
 } // namespace
 
-Variant TORVREP::SaveToJPEG(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile, int32_t nThumbnailSize,
+Variant TReportEngine::SaveToJPEG(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile, int32_t nThumbnailSize,
                             bool lGrayScale, int32_t nCompressionQuality, bool lProgressiveEncoding)
 {
     return runTrapped([&] {
@@ -57,7 +56,7 @@ Variant TORVREP::SaveToJPEG(const Variant& cFileName, int32_t nPageNumber, bool 
     });
 }
 
-Variant TORVREP::SaveToBitmap(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile, int32_t nThumbnailSize,
+Variant TReportEngine::SaveToBitmap(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile, int32_t nThumbnailSize,
                               int32_t nBitsPerPixel, bool lGrayScale)
 {
     return runTrapped([&] {
@@ -66,7 +65,7 @@ Variant TORVREP::SaveToBitmap(const Variant& cFileName, int32_t nPageNumber, boo
     });
 }
 
-Variant TORVREP::SaveToPNG(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile, int32_t nThumbnailSize,
+Variant TReportEngine::SaveToPNG(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile, int32_t nThumbnailSize,
                            int32_t nBitsPerPixel, bool lGrayScale)
 {
     return runTrapped([&] {
@@ -75,7 +74,7 @@ Variant TORVREP::SaveToPNG(const Variant& cFileName, int32_t nPageNumber, bool l
     });
 }
 
-Variant TORVREP::SaveToTIFF(const Variant& cFileName, int32_t nPageNumberStart, int32_t nPageNumberEnd,
+Variant TReportEngine::SaveToTIFF(const Variant& cFileName, int32_t nPageNumberStart, int32_t nPageNumberEnd,
                             bool lOpenFile, int32_t nThumbnailSize, int32_t nCompressionType, int32_t nBitsPerPixel,
                             bool lGrayScale)
 {
@@ -96,7 +95,7 @@ Variant TORVREP::SaveToTIFF(const Variant& cFileName, int32_t nPageNumberStart, 
     });
 }
 
-Variant TORVREP::SaveToMetafile(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile)
+Variant TReportEngine::SaveToMetafile(const Variant& cFileName, int32_t nPageNumber, bool lOpenFile)
 {
     return runTrapped([&] {
         const std::optional<std::string> name = exportFileName(cFileName);
@@ -106,7 +105,7 @@ Variant TORVREP::SaveToMetafile(const Variant& cFileName, int32_t nPageNumber, b
     });
 }
 
-Variant TORVREP::CopyPageToClipboard(int32_t nPageNumber)
+Variant TReportEngine::CopyPageToClipboard(int32_t nPageNumber)
 {
     return runTrapped([&] {
         copyPageToClipboard(*m_report, nPageNumber);
@@ -114,11 +113,11 @@ Variant TORVREP::CopyPageToClipboard(int32_t nPageNumber)
     });
 }
 
-bool TORVREP::get_DisplaySaveAsImageButton() { return m_displaySaveAsImageButton; }
-void TORVREP::put_DisplaySaveAsImageButton(bool value)
+bool TReportEngine::get_DisplaySaveAsImageButton() { return m_displaySaveAsImageButton; }
+void TReportEngine::put_DisplaySaveAsImageButton(bool value)
 {
     m_displaySaveAsImageButton = value;
-    m_preview->setControlShown("cmdSaveAsImage", value);
+    m_view->setControlShown("cmdSaveAsImage", value);
 }
 
 } // namespace orv

@@ -1,7 +1,7 @@
 // The page operations of the control: creating, sizing, deleting and
 // numbering pages, the page-level properties and navigation.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "document/PaperSizes.h"
 
@@ -9,7 +9,7 @@ namespace orv {
 
 // --- pages ---------------------------------------------------------------------
 
-Variant TORVREP::NewPage(float nPageWidth, float nPageHeight, int32_t nOrientation, int32_t nBinNumber,
+Variant TReportEngine::NewPage(float nPageWidth, float nPageHeight, int32_t nOrientation, int32_t nBinNumber,
                          int32_t nPageNumber)
 {
     return runTrapped([&] {
@@ -18,17 +18,17 @@ Variant TORVREP::NewPage(float nPageWidth, float nPageHeight, int32_t nOrientati
     });
 }
 
-void TORVREP::NewPageByPaperSize(int32_t nPaperSize, int32_t nOrientation, int32_t nBinNumber, int32_t nPageNumber)
+void TReportEngine::NewPageByPaperSize(int32_t nPaperSize, int32_t nOrientation, int32_t nBinNumber, int32_t nPageNumber)
 {
     runTrapped([&] { m_report->newPageByPaperSize(nPaperSize, nOrientation, nBinNumber, nPageNumber); });
 }
 
-void TORVREP::SetPageByPaperSize(int32_t nPaperSize, int32_t nOrientation, int32_t)
+void TReportEngine::SetPageByPaperSize(int32_t nPaperSize, int32_t nOrientation, int32_t)
 {
     runTrapped([&] { m_report->setPageByPaperSize(nPaperSize, nOrientation); });
 }
 
-int32_t TORVREP::DeletePage(int32_t nStartPage, int32_t nLastPage)
+int32_t TReportEngine::DeletePage(int32_t nStartPage, int32_t nLastPage)
 {
     return runTrapped([&] {
         m_report->deletePage(nStartPage, nLastPage);
@@ -36,56 +36,56 @@ int32_t TORVREP::DeletePage(int32_t nStartPage, int32_t nLastPage)
     });
 }
 
-void TORVREP::Clear()
+void TReportEngine::Clear()
 {
     runTrapped([&] { m_report->clear(); });
 }
 
-void TORVREP::ClearAll()
+void TReportEngine::ClearAll()
 {
     Clear();
 }
 
-bool TORVREP::SetPageNumberToOne(int32_t nPageNumber)
+bool TReportEngine::SetPageNumberToOne(int32_t nPageNumber)
 {
     return runTrapped([&] { return m_report->setPageNumberToOne(nPageNumber); });
 }
 
-int32_t TORVREP::get_nTotalPages()
+int32_t TReportEngine::get_nTotalPages()
 {
     return m_report->pageCount();
 }
 
-void TORVREP::put_nTotalPages(int32_t) {}
+void TReportEngine::put_nTotalPages(int32_t) {}
 
-int32_t TORVREP::get_nPageNumber()
+int32_t TReportEngine::get_nPageNumber()
 {
     return m_report->viewPageNumber();
 }
 
-void TORVREP::put_nPageNumber(int32_t) {}
+void TReportEngine::put_nPageNumber(int32_t) {}
 
-float TORVREP::get_PageWidth()
+float TReportEngine::get_PageWidth()
 {
     return m_report->layoutWidth();
 }
 
-void TORVREP::put_PageWidth(float value)
+void TReportEngine::put_PageWidth(float value)
 {
     runTrapped([&] { m_report->setLayoutWidth(value); });
 }
 
-float TORVREP::get_PageHeight()
+float TReportEngine::get_PageHeight()
 {
     return m_report->layoutHeight();
 }
 
-void TORVREP::put_PageHeight(float value)
+void TReportEngine::put_PageHeight(float value)
 {
     runTrapped([&] { m_report->setLayoutHeight(value); });
 }
 
-int32_t TORVREP::get_PaperBin()
+int32_t TReportEngine::get_PaperBin()
 {
     return runTrapped([&] {
         m_report->syncDrawPageToViewPage();
@@ -93,7 +93,7 @@ int32_t TORVREP::get_PaperBin()
     });
 }
 
-void TORVREP::put_PaperBin(int32_t value)
+void TReportEngine::put_PaperBin(int32_t value)
 {
     runTrapped([&] {
         m_report->syncDrawPageToViewPage();
@@ -102,12 +102,12 @@ void TORVREP::put_PaperBin(int32_t value)
     });
 }
 
-int32_t TORVREP::get_MediaType()
+int32_t TReportEngine::get_MediaType()
 {
     return runTrapped([&] { return m_report->viewPage().MediaType; });
 }
 
-void TORVREP::put_MediaType(int32_t value)
+void TReportEngine::put_MediaType(int32_t value)
 {
     runTrapped([&] {
         if (value > 0)
@@ -115,12 +115,12 @@ void TORVREP::put_MediaType(int32_t value)
     });
 }
 
-Variant TORVREP::get_PageForm()
+Variant TReportEngine::get_PageForm()
 {
     return runTrapped([&] { return Variant(m_report->viewPage().FormName); });
 }
 
-void TORVREP::put_PageForm(const Variant& value)
+void TReportEngine::put_PageForm(const Variant& value)
 {
     runTrapped([&] {
         if (value.isString())
@@ -128,7 +128,7 @@ void TORVREP::put_PageForm(const Variant& value)
     });
 }
 
-int32_t TORVREP::get_PageSize()
+int32_t TReportEngine::get_PageSize()
 {
     return runTrapped([&] {
         const TPageObject& shown = m_report->viewPage();
@@ -136,46 +136,46 @@ int32_t TORVREP::get_PageSize()
     });
 }
 
-void TORVREP::put_PageSize(int32_t value)
+void TReportEngine::put_PageSize(int32_t value)
 {
     runTrapped([&] { m_report->viewPage().PaperSize = static_cast<int16_t>(value); });
 }
 
 // Reserved page properties: accepted, no effect, no value.
-float TORVREP::get_nCurrentPageWidth() { return 0; }
-void TORVREP::put_nCurrentPageWidth(float) {}
-float TORVREP::get_nCurrentPageHeight() { return 0; }
-void TORVREP::put_nCurrentPageHeight(float) {}
-int32_t TORVREP::get_nCurrentPageOrientation() { return 0; }
-void TORVREP::put_nCurrentPageOrientation(int32_t) {}
-int32_t TORVREP::get_nCurrentPageBinNumber() { return 0; }
-void TORVREP::put_nCurrentPageBinNumber(int32_t) {}
-int32_t TORVREP::get_nPageOrientation() { return 0; }
-void TORVREP::put_nPageOrientation(int32_t) {}
+float TReportEngine::get_nCurrentPageWidth() { return 0; }
+void TReportEngine::put_nCurrentPageWidth(float) {}
+float TReportEngine::get_nCurrentPageHeight() { return 0; }
+void TReportEngine::put_nCurrentPageHeight(float) {}
+int32_t TReportEngine::get_nCurrentPageOrientation() { return 0; }
+void TReportEngine::put_nCurrentPageOrientation(int32_t) {}
+int32_t TReportEngine::get_nCurrentPageBinNumber() { return 0; }
+void TReportEngine::put_nCurrentPageBinNumber(int32_t) {}
+int32_t TReportEngine::get_nPageOrientation() { return 0; }
+void TReportEngine::put_nPageOrientation(int32_t) {}
 
 // --- page navigation -------------------------------------------------------------
 
-void TORVREP::FirstPage()
+void TReportEngine::FirstPage()
 {
     runTrapped([&] { m_report->firstPage(); });
 }
 
-void TORVREP::PriorPage()
+void TReportEngine::PriorPage()
 {
     runTrapped([&] { m_report->priorPage(); });
 }
 
-void TORVREP::NextPage()
+void TReportEngine::NextPage()
 {
     runTrapped([&] { m_report->nextPage(); });
 }
 
-void TORVREP::LastPage()
+void TReportEngine::LastPage()
 {
     runTrapped([&] { m_report->lastPage(); });
 }
 
-Variant TORVREP::GotoPage(int32_t nPageNumber)
+Variant TReportEngine::GotoPage(int32_t nPageNumber)
 {
     return runTrapped([&] {
         m_report->gotoPage(nPageNumber);

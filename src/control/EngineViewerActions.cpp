@@ -1,7 +1,7 @@
 // What the viewer's buttons and page menu start: the PDF options dialog and
 // export, the Save As Image dialog, the e-mail editors and the print job.
 
-#include "control/TORVREP.h"
+#include "control/ReportEngine.h"
 
 #include "platform/UiServices.h"
 #include "viewer/EmailFromViewer.h"
@@ -30,12 +30,12 @@ void tellingFailures(TUiServices& ui, Action&& action)
 
 } // namespace
 
-void TORVREP::saveToPdfFromViewer()
+void TReportEngine::saveToPdfFromViewer()
 {
     tellingFailures(*m_ui, [this] {
         if (m_ownedUi) {
-            TPdfOptionsDialog dialog(*m_report, m_interfaceTexts, *m_ui, m_report->viewPageNumber(), window());
-            TPdfProgressWindow progress(*m_ui, window());
+            TPdfOptionsDialog dialog(*m_report, m_interfaceTexts, *m_ui, m_report->viewPageNumber(), dialogParent());
+            TPdfProgressWindow progress(*m_ui, dialogParent());
             runPdfToolbarExport(*m_report, *m_ui, dialog, &progress);
         } else {
             TPdfSaveConfirmation confirmation(*m_report, *m_ui);
@@ -44,11 +44,11 @@ void TORVREP::saveToPdfFromViewer()
     });
 }
 
-void TORVREP::saveAsImageFromViewer()
+void TReportEngine::saveAsImageFromViewer()
 {
     tellingFailures(*m_ui, [this] {
         if (m_ownedUi) {
-            TSaveAsImageDialog dialog(*m_report, m_interfaceTexts, *m_ui, window());
+            TSaveAsImageDialog dialog(*m_report, m_interfaceTexts, *m_ui, dialogParent());
             dialog.exec();
         } else {
             saveAsImageWithoutDialog(*m_report, *m_ui);
@@ -56,15 +56,15 @@ void TORVREP::saveAsImageFromViewer()
     });
 }
 
-void TORVREP::emailFromViewer()
+void TReportEngine::emailFromViewer()
 {
     tellingFailures(*m_ui, [this] {
-        emailReportFromViewer(*m_report, m_interfaceTexts, *m_ui, window(), m_ownedUi != nullptr);
+        emailReportFromViewer(*m_report, m_interfaceTexts, *m_ui, dialogParent(), m_ownedUi != nullptr);
     });
 }
 
 // The print settings as they are, the print dialog first when asked for.
-void TORVREP::printFromViewer()
+void TReportEngine::printFromViewer()
 {
     tellingFailures(*m_ui, [this] { printWithCurrentSettings(m_report->PrinterSetup.PromptForPrint); });
 }

@@ -1,0 +1,106 @@
+// The e-mail operations of the control: SendMail and the Email... settings
+// of the report.
+
+#include "control/ReportEngine.h"
+
+#include "mail/ReportMail.h"
+
+namespace orv {
+
+namespace {
+
+// An omitted argument takes the setting; anything passed, even empty text,
+// stands as given.
+std::string argumentOr(const Variant& argument, const std::string& setting)
+{
+    return argument.isMissing() ? setting : argument.toString();
+}
+
+// The settings that take 0, 1 or 2 and ignore other values.
+void putChoice(uint8_t& setting, uint8_t value)
+{
+    if (value <= 2)
+        setting = value;
+}
+
+} // namespace
+
+Variant TReportEngine::SendMail(const Variant& cSMTPHost, const Variant& cFromAddress, const Variant& cRecipients,
+                          const Variant& cSubject, const Variant& cBodyText, const Variant& cAttachmentFileName)
+{
+    return runTrapped([&] {
+        const TEMAILSetup& setup = m_report->EmailSetup;
+        TReportMail mail;
+        mail.host = argumentOr(cSMTPHost, setup.SmtpHost);
+        mail.from = argumentOr(cFromAddress, setup.FromAddress);
+        mail.recipients = argumentOr(cRecipients, setup.Recipients);
+        mail.subject = argumentOr(cSubject, setup.Subject);
+        mail.body = argumentOr(cBodyText, setup.Body);
+        mail.attachmentName = argumentOr(cAttachmentFileName, setup.AttachmentFileName);
+        m_lastErrorMessage.clear();
+        const TReportMailResult result = sendReportMail(*m_report, setup, mail);
+        if (result.message)
+            m_lastErrorMessage = *result.message;
+        return Variant(result.result);
+    });
+}
+
+std::string TReportEngine::get_EmailAttachmentFileName() { return m_report->EmailSetup.AttachmentFileName; }
+void TReportEngine::put_EmailAttachmentFileName(const std::string& value)
+{
+    m_report->EmailSetup.AttachmentFileName = value;
+}
+std::string TReportEngine::get_EMailContentType() { return m_report->EmailSetup.ContentType; }
+void TReportEngine::put_EMailContentType(const Variant& value)
+{
+    if (value.isString())
+        m_report->EmailSetup.ContentType = value.toString();
+}
+uint8_t TReportEngine::get_EmailSMTPAuthorizationType() { return m_report->EmailSetup.AuthorizationType; }
+void TReportEngine::put_EmailSMTPAuthorizationType(uint8_t value) { putChoice(m_report->EmailSetup.AuthorizationType, value); }
+uint8_t TReportEngine::get_EmailMessagingType() { return m_report->EmailSetup.MessagingType; }
+void TReportEngine::put_EmailMessagingType(uint8_t value) { putChoice(m_report->EmailSetup.MessagingType, value); }
+uint8_t TReportEngine::get_EMAILFromDisplayStyle() { return m_report->EmailSetup.FromDisplayStyle; }
+void TReportEngine::put_EMAILFromDisplayStyle(uint8_t value) { putChoice(m_report->EmailSetup.FromDisplayStyle, value); }
+uint8_t TReportEngine::get_EMAILSMTPHostDisplayStyle() { return m_report->EmailSetup.SmtpHostDisplayStyle; }
+void TReportEngine::put_EMAILSMTPHostDisplayStyle(uint8_t value)
+{
+    putChoice(m_report->EmailSetup.SmtpHostDisplayStyle, value);
+}
+
+void TReportEngine::EMAILAddAttachment(const Variant& cFileName)
+{
+    if (cFileName.isString())
+        m_report->EmailSetup.Attachments.push_back(cFileName.toString());
+}
+
+int32_t TReportEngine::get_EMAILAttachmentCount()
+{
+    return static_cast<int32_t>(m_report->EmailSetup.Attachments.size());
+}
+void TReportEngine::put_EMAILAttachmentCount(int32_t value)
+{
+    if (value == 0)
+        m_report->EmailSetup.Attachments.clear();
+}
+
+int32_t TReportEngine::get_EmailPriorityLevel() { return 0; }
+void TReportEngine::put_EmailPriorityLevel(int32_t) {}
+
+bool TReportEngine::get_DisplayEmailButton() { return m_displayEmailButton; }
+void TReportEngine::put_DisplayEmailButton(bool value)
+{
+    m_displayEmailButton = value;
+    m_view->setControlShown("cmdEmail", value);
+}
+
+uint8_t TReportEngine::get_EmailSMTPSecurity() { return m_report->EmailSetup.SmtpSecurity; }
+void TReportEngine::put_EmailSMTPSecurity(uint8_t value) { putChoice(m_report->EmailSetup.SmtpSecurity, value); }
+int32_t TReportEngine::get_EmailSMTPTimeout() { return m_report->EmailSetup.SmtpTimeout; }
+void TReportEngine::put_EmailSMTPTimeout(int32_t value)
+{
+    if (value >= 1)
+        m_report->EmailSetup.SmtpTimeout = value;
+}
+
+} // namespace orv
