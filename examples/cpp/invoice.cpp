@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         const orv::Variant png = report.SaveToPNG(folder + "/invoice.png", 1);
         if (png.toInt32() != 0)
             throw orv::EngineError(orv::E_UNEXPECTED, "the PNG was not written");
-        std::printf("%s\n%s/invoice.PNG\n", pdf.toString().c_str(), folder.c_str());
+        std::printf("%s\n%s/invoice.png\n", pdf.toString().c_str(), folder.c_str());
     } catch (const orv::EngineError& e) {
         std::fprintf(stderr, "invoice: %s (%s)\n", e.what(), e.statusText().c_str());
         return 1;

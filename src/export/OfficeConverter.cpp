@@ -1,5 +1,6 @@
 #include "export/OfficeConverter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -22,7 +23,8 @@ QString extensionOf(const QString& filter)
 TOfficeConverter::TOfficeConverter()
 {
     if (!m_profile.isValid())
-        throw std::runtime_error("Cannot create a LibreOffice profile folder");
+        throw std::runtime_error("Cannot create a LibreOffice profile folder in " + QDir::tempPath().toStdString()
+                                 + ": " + m_profile.errorString().toStdString());
 }
 
 std::string TOfficeConverter::convert(const std::string& source, const std::string& filter,

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -293,6 +295,13 @@ namespace {
 
 using TiffCompression = TRasterOptions::TiffCompression;
 
+// A libtiff call that failed (errno cleared before it): the system's reason
+// when a write or an open set one, else libtiff's own refusal.
+TFileWriteError tiffFailure(const std::string& path)
+{
+    return TFileWriteError(path, errno ? std::strerror(errno) : "libtiff could not write it");
+}
+
 uint16_t tiffCompressionTag(TiffCompression compression)
 {
     switch (compression) {
@@ -418,9 +427,11 @@ void TTiffWriter::addPage(const QImage& page)
         throw std::logic_error("TIFF file already finished");
     // The file is made when its first page is ready.
     if (!m_state->tiff) {
-        m_state->tiff = TIFFOpen(m_state->target.create().c_str(), "w");
+        const std::string& file = m_state->target.create();
+        errno = 0;
+        m_state->tiff = TIFFOpen(file.c_str(), "w");
         if (!m_state->tiff)
-            throw std::runtime_error("Cannot write " + m_state->target.targetPath());
+            throw tiffFailure(m_state->target.targetPath());
     }
     TIFF* tiff = m_state->tiff;
     const TRasterOptions& options = m_state->options;
@@ -444,11 +455,13 @@ void TTiffWriter::addPage(const QImage& page)
             packRow(source, y, depth, row);
             strip.insert(strip.end(), row.begin(), row.end());
         }
+        errno = 0;
         if (!writeStrip(static_cast<uint32_t>(index), strip))
-            throw std::runtime_error("Cannot write " + m_state->target.targetPath());
+            throw tiffFailure(m_state->target.targetPath());
     }
+    errno = 0;
     if (!TIFFWriteDirectory(tiff))
-        throw std::runtime_error("Cannot write " + m_state->target.targetPath());
+        throw tiffFailure(m_state->target.targetPath());
     ++m_state->pages;
 }
 

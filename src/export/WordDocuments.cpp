@@ -13,6 +13,7 @@
 #include "metafile/EmfWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -161,6 +162,7 @@ int32_t saveReportToWord(TReport& report, TUiServices& ui, std::string& fileName
     if (!fs::is_directory(fs::path(fileName).parent_path()))
         return -2;
     const std::string target = outputFileName(fileName, ".DOC");
+    fileName = target;
 
     report.moveViewPage(1);
     if (!writeWordDocument(pagePictures(report), target))
@@ -182,7 +184,8 @@ int32_t addWordDocument(TReport& report, const std::string& pictureName, const s
 
     QTemporaryDir work;
     if (!work.isValid())
-        throw std::runtime_error("Cannot create a folder for converting " + fileName);
+        throw std::runtime_error("Cannot create a folder for converting " + fileName + " in "
+                                 + QDir::tempPath().toStdString() + ": " + work.errorString().toStdString());
     const std::string workDir = work.path().toStdString();
     std::string pdf, flatOdt;
     try {

@@ -11,8 +11,8 @@ class TUiServices;
 // SaveToWord: the report as a Word document (".DOC", written by LibreOffice)
 // of one page per report page, each page of the report's paper with 20 point
 // margins holding the page's picture. `fileName` (non-empty) receives the
-// full name: a name without a folder gets the current directory. The
-// document is saved under that name with its extension replaced by ".DOC".
+// name of the file written: a name without a folder gets the current
+// directory, and the extension ".DOC" as outputFileName gives it.
 // The view page becomes page 1 and the clipboard holds the last page's
 // picture. Returns 0; -2 when the folder does not exist, LibreOffice cannot
 // be started or saving failed; -3 when `openFile` is set and the document is

@@ -9,7 +9,6 @@
 #include "render/SheetLayout.h"
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 
 namespace orv {
@@ -116,19 +115,14 @@ std::string buildReportPdf(const TReport& report, TPdfPageRange range, bool forF
 TPdfFileResult writeReportPdf(const TReport& report, const std::string& path, TPdfPageRange range,
                               IPdfExportProgress* progress)
 {
-    std::optional<TAtomicFile> target;
-    try {
-        target.emplace(path);
-    } catch (const std::exception&) {
-        return TPdfFileResult::NotCreated;
-    }
+    TAtomicFile target(path);
 
     if (progress)
         progress->start(range.last - range.first + 1);
     // Finished pages wait beside the target rather than in memory.
     TPdfDoc doc;
     doc.Settings = documentSettings(report);
-    doc.Settings.SpoolFolder = target->folder();
+    doc.Settings.SpoolFolder = target.folder();
     bool complete = false;
     try {
         doc.startDocument();
@@ -144,8 +138,8 @@ TPdfFileResult writeReportPdf(const TReport& report, const std::string& path, TP
     // A cancelled export's temporary file goes with `target`.
     if (cancelled)
         return TPdfFileResult::Cancelled;
-    doc.saveTo(*target);
-    target->commit();
+    doc.saveTo(target);
+    target.commit();
     return TPdfFileResult::Written;
 }
 

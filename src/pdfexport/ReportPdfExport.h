@@ -36,14 +36,15 @@ std::string buildReportPdf(const TReport& report, TPdfPageRange range, bool forF
 // What writing a report to a PDF file came to.
 enum class TPdfFileResult {
     Written,
-    Cancelled,  // the user cancelled in the progress window; nothing written
-    NotCreated, // the file could not be created; nothing written
+    Cancelled, // the user cancelled in the progress window; nothing written
 };
 
 // Writes pages first..last to `path` through a temporary file renamed into
 // place: a failed or cancelled export leaves no file behind and never
 // destroys an older one. The progress, when given, is started and finished
-// here. Failures while building the document throw.
+// here. A file that cannot be created or written throws TFileWriteError,
+// before any page is drawn when its folder takes no file; failures while
+// building the document throw too.
 TPdfFileResult writeReportPdf(const TReport& report, const std::string& path, TPdfPageRange range,
                               IPdfExportProgress* progress);
 

@@ -21,9 +21,9 @@ namespace {
 constexpr size_t kLongestName = NAME_MAX;
 constexpr const char* kTemporaryMark = ".~";
 
-std::runtime_error cannotWrite(const std::string& path, int error)
+TFileWriteError cannotWrite(const std::string& path, int error)
 {
-    return std::runtime_error("Cannot write " + path + ": " + strerror(error));
+    return TFileWriteError(path, strerror(error));
 }
 
 std::string folderOf(const std::string& path)
@@ -95,7 +95,7 @@ void refuseNonRegularFile(const std::string& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        throw std::runtime_error("Cannot write " + path + ": not a regular file");
+        throw TFileWriteError(path, "not a regular file");
 }
 
 TAtomicFile::TAtomicFile(std::string targetPath)
@@ -155,9 +155,13 @@ void TAtomicFile::write(std::string_view bytes)
     FILE* file = std::fopen(create().c_str(), "wb");
     if (!file)
         throw cannotWrite(m_targetPath, errno);
+    errno = 0;
     const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !complete)
-        throw std::runtime_error("Cannot write " + m_targetPath);
+    const int writeError = errno ? errno : EIO;
+    if (std::fclose(file) != 0)
+        throw cannotWrite(m_targetPath, complete ? errno : writeError);
+    if (!complete)
+        throw cannotWrite(m_targetPath, writeError);
 }
 
 std::string TAtomicFile::folder() const
@@ -225,7 +229,7 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
 std::string outputFileName(const std::string& name, const std::string& extension)
 {
     refuseNonRegularFile(name);
-    return withExtension(name, extension);
+    return withExpectedExtension(name, extension);
 }
 
 } // namespace orv

@@ -3,12 +3,29 @@
 #include "platform/FileNames.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace orv {
 
 class TSpoolFile;
+
+// A file that could not be written: "Cannot write PATH: REASON", with the
+// file and the system's reason at hand for callers that word it their way.
+class TFileWriteError : public std::runtime_error {
+public:
+    TFileWriteError(const std::string& path, const std::string& reason)
+        : std::runtime_error("Cannot write " + path + ": " + reason), m_path(path), m_reason(reason)
+    {
+    }
+    const std::string& path() const { return m_path; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_path;
+    std::string m_reason;
+};
 
 // Writes a file under a temporary name in the target's folder and renames it
 // into place on commit, so that a failed export never leaves a half-written
@@ -25,8 +42,9 @@ class TSpoolFile;
 // the same name.
 class TAtomicFile {
 public:
-    // Throws at once when the target is no regular file or its folder takes
-    // no new file (missing, not writable, a name too long).
+    // Throws TFileWriteError at once when the target is no regular file or
+    // its folder takes no new file (missing, not writable, a name too long).
+    // Every other failure to write throws TFileWriteError too.
     explicit TAtomicFile(std::string targetPath);
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile&) = delete;
@@ -71,10 +89,11 @@ void writeFileAtomically(const std::string& path, std::string_view bytes);
 // Throws when `path` names an existing file that is not a regular file.
 void refuseNonRegularFile(const std::string& path);
 
-// The file an export writes for the name its caller gave: the name with
-// `extension` (see withExtension). A name that already stands for a device
-// or another non-regular file is refused rather than turned into a new file
-// beside it ("/dev/null" never becomes "/dev/null.PDF").
+// The file an export writes for the name its caller gave (see
+// withExpectedExtension: "report.pdf" stays, "report" becomes "report.PDF").
+// A name that already stands for a device or another non-regular file is
+// refused rather than turned into a new file beside it ("/dev/null" never
+// becomes "/dev/null.PDF").
 std::string outputFileName(const std::string& name, const std::string& extension);
 
 } // namespace orv

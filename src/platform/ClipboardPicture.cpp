@@ -38,7 +38,8 @@ void TClipboardPicture::saveTo(const std::string& path) const
     else if (written)
         written = file.write(m_metafile) == m_metafile.size();
     if (!written || !file.flush())
-        throw std::runtime_error("Cannot write the clipboard picture to " + path);
+        throw std::runtime_error("Cannot write the clipboard picture to " + path + ": "
+                                 + file.errorString().toStdString());
 }
 
 void offerPageOnClipboard(const QByteArray& emf, const QByteArray& png, const QImage& image)

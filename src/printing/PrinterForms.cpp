@@ -4,15 +4,14 @@
 #include "platform/AtomicFile.h"
 #include "printing/PrinterServices.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -104,10 +103,12 @@ public:
                 forms.append(formToJson(form));
             printers.insert(QString::fromStdString(list.printer), forms);
         }
-        const QString path = formsFilePath();
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            throw std::runtime_error("Cannot create the folder of " + path.toStdString());
-        writeFileAtomically(path.toStdString(), QJsonDocument(printers).toJson().toStdString());
+        const std::string path = formsFilePath().toStdString();
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        if (error)
+            throw std::runtime_error("Cannot create the folder of " + path + ": " + error.message());
+        writeFileAtomically(path, QJsonDocument(printers).toJson().toStdString());
     }
 
 private:

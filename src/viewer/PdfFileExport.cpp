@@ -14,7 +14,7 @@ namespace orv {
 
 namespace {
 
-constexpr const char* kCannotCreate = "PDF File could not be created.";
+constexpr const char* kCannotCreate = "PDF File could not be created";
 
 std::string elapsedSecondsText(std::chrono::steady_clock::time_point start)
 {
@@ -27,6 +27,21 @@ std::string elapsedSecondsText(std::chrono::steady_clock::time_point start)
 void tell(TUiServices& ui, const std::string& text, TUiServices::Icon icon)
 {
     ui.showMessage("", text, icon, TUiServices::Buttons::Ok);
+}
+
+// Writes the document; a file that cannot be written fails with the file
+// and the system's reason, told to the user first (unless silent).
+TPdfFileResult writePdfOrTell(const TReport& report, TUiServices& ui, const TPdfFileExport& request,
+                              const std::string& path, TPdfPageRange range)
+{
+    try {
+        return writeReportPdf(report, path, range, request.silent ? nullptr : request.progress);
+    } catch (const TFileWriteError& e) {
+        const std::string text = std::string(kCannotCreate) + ": " + e.path() + ": " + e.reason();
+        if (!request.silent)
+            tell(ui, text, TUiServices::Icon::Warning);
+        throw std::runtime_error(text);
+    }
 }
 
 } // namespace
@@ -46,11 +61,7 @@ std::string exportPdfFile(const TReport& report, TUiServices& ui, const TPdfFile
     const TPdfPageRange range = pdfPageRange(report.pageCount(), request.firstPage, request.lastPage);
     const TPDFSetup& setup = report.PdfSetup;
 
-    switch (writeReportPdf(report, path, range, request.silent ? nullptr : request.progress)) {
-    case TPdfFileResult::NotCreated:
-        if (!request.silent)
-            tell(ui, kCannotCreate, TUiServices::Icon::Warning);
-        throw std::runtime_error(kCannotCreate);
+    switch (writePdfOrTell(report, ui, request, path, range)) {
     case TPdfFileResult::Cancelled:
         // Nothing replaces the old file. The toolbar's export says so only
         // when it confirms nothing.

@@ -23,10 +23,11 @@ struct TPdfFileExport {
 };
 
 // Asks for a file name when the request has none, writes the pages under it
-// with the extension ".PDF" (writeReportPdf) and tells the user how it went.
-// Returns the name used, empty when nothing was written (the dialog
-// cancelled, the export cancelled). A file that cannot be created throws
-// after the user was told (unless silent).
+// (outputFileName with ".PDF", through writeReportPdf) and tells the user
+// how it went. Returns the name used, empty when nothing was written (the
+// dialog cancelled, the export cancelled). A file that cannot be created or
+// written throws, naming the file and the reason, after the user was told
+// the same (unless silent).
 std::string exportPdfFile(const TReport& report, TUiServices& ui, const TPdfFileExport& request);
 
 } // namespace orv

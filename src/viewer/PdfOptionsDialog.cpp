@@ -336,7 +336,7 @@ void TPdfOptionsDialog::chooseFileName()
     const std::optional<std::string> chosen = m_ui.saveFileName(
         utf8(m_texts.text(TextSlot::strPdfOptionsTitle)), kPdfFilter, utf8(m_fileName->text()));
     if (chosen && !chosen->empty())
-        m_fileName->setText(fromUtf8(withExtension(*chosen, ".PDF")));
+        m_fileName->setText(fromUtf8(withExpectedExtension(*chosen, ".PDF")));
 }
 
 void TPdfOptionsDialog::showPage(int pageNumber)

@@ -82,7 +82,7 @@ TSaveAsImageDialog::TSaveAsImageDialog(const TReport& report, const TInterfaceTe
     buildPreview();
     buildBottomRow();
 
-    m_fileName->setText(fromUtf8(withExtension(report.PdfSetup.FileName, ".JPG")));
+    m_fileName->setText(fromUtf8(withExpectedExtension(report.PdfSetup.FileName, ".JPG")));
     m_type->setCurrentIndex(m_type->findData(static_cast<int>(ImageFileType::Jpeg)));
     typeChosen();
     const int pageCount = std::max(report.pageCount(), 1);
@@ -201,7 +201,8 @@ void TSaveAsImageDialog::typeChosen()
 {
     const ImageFileType chosen = type();
     if (!m_fileName->text().isEmpty())
-        m_fileName->setText(fromUtf8(withExtension(utf8(m_fileName->text()), imageFileExtension(chosen))));
+        m_fileName->setText(
+            fromUtf8(withExpectedExtension(utf8(m_fileName->text()), imageFileExtension(chosen))));
     const bool jpeg = chosen == ImageFileType::Jpeg;
     m_qualityScroller->setEnabled(jpeg);
     m_quality->setEnabled(jpeg);
@@ -275,7 +276,7 @@ void TSaveAsImageDialog::chooseFileName()
 {
     const std::optional<std::string> chosen = m_ui.saveFileName(kCaption, kPictureFilter, utf8(m_fileName->text()));
     if (chosen && !chosen->empty())
-        m_fileName->setText(fromUtf8(withExtension(*chosen, imageFileExtension(type()))));
+        m_fileName->setText(fromUtf8(withExpectedExtension(*chosen, imageFileExtension(type()))));
 }
 
 TImageSetRequest TSaveAsImageDialog::request() const
@@ -386,7 +387,7 @@ std::string saveAsImageWithoutDialog(const TReport& report, TUiServices& ui)
 {
     TCurrentDirectoryGuard keepDirectory;
     const std::optional<std::string> chosen =
-        ui.saveFileName(kCaption, kPictureFilter, withExtension(report.PdfSetup.FileName, ".JPG"));
+        ui.saveFileName(kCaption, kPictureFilter, withExpectedExtension(report.PdfSetup.FileName, ".JPG"));
     if (!chosen || chosen->empty())
         return {};
     TImageSetRequest request;

@@ -61,18 +61,18 @@ TEST_F(TypedCallTest, SaveToPdfTakesATemporaryAndLeavesTheCallersValueAlone)
     EXPECT_EQ(control.SaveToPDF(), Variant(-2));
     control.put_PDFFileName(path("fallback.pdf").toStdString());
     EXPECT_EQ(static_cast<IOrvReportEngine&>(control).SaveToPDF(), Variant(0));
-    EXPECT_TRUE(QFile::exists(path("fallback.PDF")));
+    EXPECT_TRUE(QFile::exists(path("fallback.pdf")));
 
     EXPECT_EQ(control.SaveToPDF(path("temporary.pdf").toStdString()), Variant(0));
-    EXPECT_TRUE(fileBytes(path("temporary.PDF")).startsWith("%PDF-"));
+    EXPECT_TRUE(fileBytes(path("temporary.pdf")).startsWith("%PDF-"));
 
     // A named value is written back through the same call; a const one is not.
-    Variant named(path("named.pdf").toStdString());
+    Variant named(path("named").toStdString());
     EXPECT_EQ(control.SaveToPDF(named, false, 1, 1), Variant(0));
     EXPECT_EQ(named.toString(), path("named.PDF").toStdString());
-    const Variant constant(path("constant.pdf").toStdString());
+    const Variant constant(path("constant").toStdString());
     EXPECT_EQ(control.SaveToPDF(constant), Variant(0));
-    EXPECT_EQ(constant.toString(), path("constant.pdf").toStdString());
+    EXPECT_EQ(constant.toString(), path("constant").toStdString());
     EXPECT_TRUE(QFile::exists(path("constant.PDF")));
 }
 

@@ -62,12 +62,12 @@ TEST_F(ViewerActionsTest, SaveToPdfAsksForTheFileAndExportsAsTheToolbarDoes)
 {
     ui.queueAnswer(path("toolbar.pdf"));
     engine->saveToPdfFromViewer();
-    ASSERT_TRUE(std::filesystem::exists(path("toolbar.PDF")));
+    ASSERT_TRUE(std::filesystem::exists(path("toolbar.pdf")));
     const std::vector<std::string> messages = shown("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("PDF Document Saved in ", 0), 0u);
-    EXPECT_EQ(shown("document"), std::vector<std::string>{path("toolbar.PDF")});
-    EXPECT_EQ(pdfPages(path("toolbar.PDF")), 3);
+    EXPECT_EQ(shown("document"), std::vector<std::string>{path("toolbar.pdf")});
+    EXPECT_EQ(pdfPages(path("toolbar.pdf")), 3);
 
     ui.queueAnswer("Cancel");
     engine->saveToPdfFromViewer();
@@ -136,7 +136,7 @@ TEST(ViewerActionsWithDialogs, SaveToPdfOpensTheOptionsDialog)
                                       control<QLineEdit>(dialog, "txtFileName").setText(file);
                                       QTest::mouseClick(&save, Qt::LeftButton);
                                   });
-    EXPECT_TRUE(std::filesystem::exists(scratch.path(QStringLiteral("real.PDF")).toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(scratch.path(QStringLiteral("real.pdf")).toStdString()));
     EXPECT_EQ(engine.get_PDFAuthor(), "Viewer");
     EXPECT_EQ(engine.get_PDFFileName(), "Orv Report Engine.PDF");
 }

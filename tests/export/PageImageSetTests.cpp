@@ -128,9 +128,9 @@ TEST_F(PageImageSetTest, AMultiPageTiffHoldsEverySheet)
     request.lastPage = 4;
     request.multiPageTiff = true;
     const TImageSetResult result = saveImageSet(report, request);
-    ASSERT_EQ(result.files, std::vector<std::string>{path("all.TIF")});
-    EXPECT_EQ(tiffPageCount(path("all.TIF")), 3);
-    EXPECT_EQ(files(), QStringList{"all.TIF"});
+    ASSERT_EQ(result.files, std::vector<std::string>{path("all.tif")});
+    EXPECT_EQ(tiffPageCount(path("all.tif")), 3);
+    EXPECT_EQ(files(), QStringList{"all.tif"});
 }
 
 TEST_F(PageImageSetTest, AStopKeepsWhatWasWrittenUntilDeleted)
@@ -168,7 +168,7 @@ TEST_F(PageImageSetTest, GifAndEmfFilesAreWhatTheyClaim)
     request.type = ImageFileType::Gif;
     request.options.bitsPerPixel = 4;
     saveImageSet(report, request);
-    QFile gif(QString::fromStdString(path("page.GIF")));
+    QFile gif(QString::fromStdString(path("page.gif")));
     ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
     EXPECT_EQ(gif.read(6), QByteArray("GIF89a"));
     const QImage decoded = decodeGifFile(gif.fileName());
@@ -178,7 +178,7 @@ TEST_F(PageImageSetTest, GifAndEmfFilesAreWhatTheyClaim)
     request.fileName = path("page.emf");
     request.type = ImageFileType::Emf;
     saveImageSet(report, request);
-    QFile emf(QString::fromStdString(path("page.EMF")));
+    QFile emf(QString::fromStdString(path("page.emf")));
     ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
     const QByteArray header = emf.read(44);
     ASSERT_EQ(header.size(), 44);

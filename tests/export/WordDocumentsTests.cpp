@@ -142,7 +142,7 @@ TEST_F(WordDocumentsTest, SavesEachPageAsAPictureOnPaperOfItsPage)
 
     Variant name("three.txt");
     EXPECT_EQ(control.SaveToWord(name, true), Variant(0));
-    EXPECT_EQ(name, Variant(path("three.txt"))) << "the folder is added, the extension kept";
+    EXPECT_EQ(name, Variant(path("three.DOC"))) << "the name of the file written, with its folder";
     const std::string saved = path("three.DOC");
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(filesInDirectory(), QStringList{"three.DOC"});

@@ -153,24 +153,23 @@ protected:
 TEST_F(ReportPdfTest, SaveToPdfNamesTheFileWithThePdfExtensionAndHandsTheNameBack)
 {
     addText("Hello", 1, 1, 12);
-    Variant name(path("out.pdf"));
+    Variant name(path("out"));
     EXPECT_EQ(control.SaveToPDF(name), Variant(0));
     EXPECT_EQ(name.toString(), path("out.PDF"));
     EXPECT_TRUE(std::filesystem::exists(path("out.PDF")));
-    EXPECT_FALSE(std::filesystem::exists(path("out.pdf")));
     EXPECT_EQ(runTool("qpdf", {"--check", QString::fromStdString(path("out.PDF"))}).exitCode, 0);
 
     // Without a name the report's file name is used; without that, -2.
     control.put_PDFFileName(path("fallback.pdf"));
     Variant none = Variant::missing();
     EXPECT_EQ(control.SaveToPDF(none), Variant(0));
-    EXPECT_TRUE(std::filesystem::exists(path("fallback.PDF")));
+    EXPECT_TRUE(std::filesystem::exists(path("fallback.pdf")));
     control.put_PDFFileName("");
-    std::filesystem::remove(path("fallback.PDF"));
+    std::filesystem::remove(path("fallback.pdf"));
     Variant again = Variant::missing();
     EXPECT_EQ(call("SaveToPDF", {}), Variant(-2));
     EXPECT_EQ(control.SaveToPDF(again), Variant(-2));
-    EXPECT_FALSE(std::filesystem::exists(path("fallback.PDF")));
+    EXPECT_FALSE(std::filesystem::exists(path("fallback.pdf")));
 }
 
 TEST_F(ReportPdfTest, AFailedExportReachesTheHostAndLeavesNoFile)
@@ -660,7 +659,7 @@ TEST_F(ReportPdfTest, TheToolbarExportConfirmsOpensOrReportsACancel)
     // Confirmed and opened, as the report's settings ask.
     ui.queueAnswer(path("toolbar.pdf"));
     const std::string written = exportPdfFile(control.report(), ui, request);
-    EXPECT_EQ(written, path("toolbar.PDF"));
+    EXPECT_EQ(written, path("toolbar.pdf"));
     const auto& shown = ui.shown();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2].text.rfind("PDF Document Saved in ", 0), 0u);
@@ -676,14 +675,14 @@ TEST_F(ReportPdfTest, TheToolbarExportConfirmsOpensOrReportsACancel)
     EXPECT_EQ(exportPdfFile(control.report(), ui, request), "");
     EXPECT_EQ(progress.total, 5);
     EXPECT_TRUE(progress.finished);
-    EXPECT_FALSE(std::filesystem::exists(path("cancelled.PDF")));
+    EXPECT_FALSE(std::filesystem::exists(path("cancelled.pdf")));
     EXPECT_EQ(ui.shown().size(), before);
     control.put_PDFDisplayConfirmationAfterCreate(false);
     progress = TCancellingProgress();
     EXPECT_EQ(exportPdfFile(control.report(), ui, request), "");
     ASSERT_EQ(ui.shown().size(), before + 1);
     EXPECT_EQ(ui.shown().back().text, "PDF Document Canceled.");
-    EXPECT_FALSE(std::filesystem::exists(path("cancelled.PDF")));
+    EXPECT_FALSE(std::filesystem::exists(path("cancelled.pdf")));
 }
 
 // A cancel pressed while a page is being drawn stops the export after the
@@ -708,7 +707,7 @@ TEST_F(ReportPdfTest, ACancelStopsTheExportAfterTheObjectInHand)
     // Three looks while drawing, the third cancelling, then the export's
     // own look before it writes; a walk that went on would look eleven times.
     EXPECT_EQ(progress.looks, 4) << "the walk stops at the first cancel";
-    EXPECT_FALSE(std::filesystem::exists(path("stopped.PDF")));
+    EXPECT_FALSE(std::filesystem::exists(path("stopped.pdf")));
     ASSERT_FALSE(ui.shown().empty());
     EXPECT_EQ(ui.shown().back().text, "PDF Document Canceled.");
 }

@@ -120,7 +120,7 @@ class TestCalls:
 
     def test_by_reference_argument_comes_back_with_the_result(self, engine, tmp_path):
         add_text(engine, "t", "By reference")
-        target = tmp_path / "byref.pdf"
+        target = tmp_path / "byref"
         result = engine.SaveToPDF(str(target))
         assert isinstance(result, tuple) and len(result) == 2
         status, final_name = result

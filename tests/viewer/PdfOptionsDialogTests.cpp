@@ -206,7 +206,7 @@ TEST_F(PdfOptionsDialogTest, NoFileNameNoSave)
 TEST_F(PdfOptionsDialogTest, TheBrowseButtonPutsTheChosenFileWithThePdfExtension)
 {
     TPdfOptionsDialog dialog(report, texts, ui, 1);
-    ui.queueAnswer("/tmp/reports/june.pdf");
+    ui.queueAnswer("/tmp/reports/june");
     QTest::mouseClick(&button(dialog, "cmdBrowse"), Qt::LeftButton);
     EXPECT_EQ(edit(dialog, "txtFileName").text(), QStringLiteral("/tmp/reports/june.PDF"));
     ASSERT_FALSE(ui.shown().empty());

@@ -97,7 +97,7 @@ TEST_F(PdfToolbarExportTest, TheDialogsChoicesExportTheChosenPagesAndConfirm)
                                       control<QLineEdit>(dialog, "txtToPage").setText(QStringLiteral("4"));
                                       QTest::mouseClick(&control<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
                                   });
-    EXPECT_EQ(written, path("june.PDF"));
+    EXPECT_EQ(written, path("june.pdf"));
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_EQ(pdfPageCount(written), 3);
     const std::vector<std::string> shown = messages();
@@ -165,7 +165,7 @@ TEST_F(PdfToolbarExportTest, AnsweringNoLetsTheExportFinish)
         QTest::mouseClick(&control<QPushButton>(progress.window(), "cmdAbortPrint"), Qt::LeftButton);
     });
     const std::string written = runPdfToolbarExport(report, ui, dialog, &progress);
-    EXPECT_EQ(written, path("kept.PDF"));
+    EXPECT_EQ(written, path("kept.pdf"));
     EXPECT_EQ(pdfPageCount(written), 6);
     const std::vector<std::string> shown = messages();
     ASSERT_EQ(shown.size(), 2u);
