@@ -44,4 +44,8 @@ TBarcodeType barcodeTypeOf(int32_t interfaceType);
 // "Codebar" ...); empty for a code outside the table.
 std::string_view barcodeTypeName(TBarcodeType type);
 
+// What a symbology is and which characters it carries ("Code 39: digits,
+// capital letters ..."), for references; empty for a code outside the table.
+std::string_view barcodeTypeDescription(TBarcodeType type);
+
 } // namespace orv

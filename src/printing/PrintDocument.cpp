@@ -13,18 +13,23 @@ namespace orv {
 
 namespace {
 
-// The print system's names (media-source keywords) for the bin numbers
-// hosts choose paper sources by: upper, lower, middle, manual feed,
-// envelope, automatic, large capacity. Other bins are left to the printer.
-constexpr std::pair<int32_t, const char*> kPaperSources[] = {
-    {1, "top"}, {2, "bottom"}, {3, "middle"}, {4, "manual"}, {5, "envelope"}, {7, "auto"}, {11, "large-capacity"},
+// The bin numbers hosts choose paper sources by, and the print system's
+// names (media-source keywords) for them.
+constexpr TPaperSource kPaperSources[] = {
+    {1, "upper bin", "top"},
+    {2, "lower bin", "bottom"},
+    {3, "middle bin", "middle"},
+    {4, "manual feed", "manual"},
+    {5, "envelope feeder", "envelope"},
+    {7, "automatic selection", "auto"},
+    {11, "large-capacity bin", "large-capacity"},
 };
 
 const char* paperSource(int32_t bin)
 {
-    for (const auto& [number, name] : kPaperSources)
-        if (number == bin)
-            return name;
+    for (const TPaperSource& source : kPaperSources)
+        if (source.bin == bin)
+            return source.keyword;
     return nullptr;
 }
 
@@ -64,6 +69,8 @@ QPageLayout sheetLayout(const TSheetSettings& sheet)
 }
 
 } // namespace
+
+std::span<const TPaperSource> paperSources() { return kPaperSources; }
 
 TPrintDocument::TPrintDocument(TPrintJobSettings settings) : m_settings(std::move(settings)) {}
 

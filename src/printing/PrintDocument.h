@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ struct TPrintJobSettings {
     int32_t paperBin = 0; // 0 automatic; else a bin number (DMBIN_UPPER = 1 ...), passed on
                           // when the printer offers that paper source
 };
+
+// A paper source a page's bin number selects: what it is and the print
+// system's media-source keyword. Other bins are left to the printer.
+struct TPaperSource {
+    int32_t bin;
+    const char* name;
+    const char* keyword;
+};
+std::span<const TPaperSource> paperSources();
 
 // The sheet as drawn, already turned for 2 or 8 pages a sheet.
 struct TSheetSettings {

@@ -175,6 +175,11 @@ constexpr HintControl kIndexedHints[21] = {
     HintControl::cmdFind,         HintControl::cmdGrid,          HintControl::cmdHelp,
 };
 
+// The languages by index, as the language menu names them.
+constexpr const char* kLanguageNames[kLanguageCount] = {
+    "English", "Spanish", "French", "German", "Portuguese", "Dutch", "Italian", "Turkish", "Brazilian Portuguese",
+};
+
 std::optional<QString> textOf(const TextRow& row, int32_t language)
 {
   if (language < 0 || language >= kLanguageCount || !row.texts[language]) return std::nullopt;
@@ -215,6 +220,10 @@ QString TInterfaceTexts::englishText(TextSlot slot) { return *textOf(kSlots[int(
 const char* TInterfaceTexts::controlName(HintControl control) { return kHints[int(control)].name; }
 
 const char* TInterfaceTexts::slotName(TextSlot slot) { return kSlots[int(slot)].name; }
+
+const char* TInterfaceTexts::languageName(int32_t index) {
+  return index >= 0 && index < kLanguageCount ? kLanguageNames[index] : nullptr;
+}
 
 std::optional<HintControl> TInterfaceTexts::hintForIndex(int indexId) {
   if (indexId < 1 || indexId > 21) return std::nullopt;

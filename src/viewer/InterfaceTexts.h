@@ -90,6 +90,8 @@ public:
   // Sets every entry that language `index` has a text for; false, changing
   // nothing, outside 0..8.
   bool switchLanguage(int32_t index);
+  // A language's name in English ("Brazilian Portuguese"); null outside 0..8.
+  static const char* languageName(int32_t index);
   // Language `index`'s own text of an entry; nothing when it leaves it.
   static std::optional<QString> languageHint(int32_t index, HintControl control);
   static std::optional<QString> languageText(int32_t index, TextSlot slot);

@@ -48,13 +48,11 @@ QColor qColourOf(Colour value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-// The language menu's items, by LanguageIndexID.
-constexpr const char* kLanguageItems[][2] = {
-    {"LangEnglish", "English"},       {"LangSpanish", "Spanish"},
-    {"LangFrench", "French"},         {"LangGerman", "German"},
-    {"LangPortuguese", "Portuguese"}, {"LangDutch", "Dutch"},
-    {"LangItalian", "Italian"},       {"LangTurkish", "Turkish"},
-    {"BrazilianPortuguese1", "Brazilian Portuguese"},
+// The object names of the language menu's items, by LanguageIndexID; the
+// items show the languages' names.
+constexpr const char* kLanguageItems[kLanguageCount] = {
+    "LangEnglish", "LangSpanish", "LangFrench",  "LangGerman",           "LangPortuguese",
+    "LangDutch",   "LangItalian", "LangTurkish", "BrazilianPortuguese1",
 };
 
 // The zoom menu's items after its separator, which take interface texts.
@@ -738,9 +736,10 @@ void TPreview::buildMenus()
     QMenu* languages = m_toolbarMenu->addMenu("Language");
     languages->setObjectName("LanguageMenu");
     auto* languageGroup = new QActionGroup(languages);
-    for (const auto& [name, caption] : kLanguageItems) {
+    for (const char* name : kLanguageItems) {
         const auto index = static_cast<int32_t>(m_languageActions.size());
-        QAction* entry = languages->addAction(caption, this, [this, index] { setLanguage(index); });
+        QAction* entry = languages->addAction(TInterfaceTexts::languageName(index), this,
+                                              [this, index] { setLanguage(index); });
         entry->setObjectName(name);
         entry->setCheckable(true);
         languageGroup->addAction(entry);
