@@ -289,7 +289,9 @@ class EngineError(RuntimeError):
         .def("__call__", &TOperation::call)
         .def_property_readonly("name", [](const TOperation& op) { return op.entry().name; })
         .def_property_readonly("__self__", &TOperation::engine)
-        .def_property_readonly("__doc__", [](const TOperation& op) { return methodSignature(op.entry()); })
+        .def_property_readonly("__doc__", [](const TOperation& op) {
+            return methodSignature(op.entry()) + "\n\n" + operationDoc(op.entry());
+        })
         .def("__repr__", [](const TOperation& op) { return "<orvreport operation " + methodSignature(op.entry()) + ">"; });
 
     py::class_<TPythonEngine>(module, "Engine", py::custom_type_setup([](PyHeapTypeObject* heapType) {

@@ -47,7 +47,29 @@ std::string resultType(const DispatchEntry& method)
     return pythonType(method.resultType);
 }
 
+// Text inside a triple-quoted Python string whose lines after the first
+// take `indent`, as a docstring's do.
+std::string quoted(const std::string& text, const std::string& indent)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+        if (c == '\n' && i + 1 < text.size() && text[i + 1] != '\n')
+            out += indent;
+    }
+    return out;
+}
+
 } // namespace
+
+std::string operationDoc(const DispatchEntry& entry)
+{
+    const std::string family = entry.family + " (dispatch id " + std::to_string(entry.dispId) + ").";
+    return entry.doc.empty() ? family : entry.doc + "\n\n" + family;
+}
 
 std::string pythonName(const std::string& declared)
 {
@@ -123,15 +145,23 @@ std::string typeStub()
            "    def close(self) -> None: ...\n"
            "    @property\n"
            "    def closed(self) -> bool: ...\n";
+    // Docstrings follow each attribute and open each function's body.
+    auto docstring = [&out](const DispatchEntry& entry, const char* indent) {
+        out << indent << "\"\"\"" << quoted(operationDoc(entry), indent) << "\"\"\"\n";
+    };
     for (const auto& [name, getter] : getters) {
         if (writable.count(name)) {
             out << "    " << name << ": " << propertyType(*getter) << "\n";
+            docstring(*getter, "    ");
         } else {
-            out << "    @property\n    def " << name << "(self) -> " << propertyType(*getter) << ": ...\n";
+            out << "    @property\n    def " << name << "(self) -> " << propertyType(*getter) << ":\n";
+            docstring(*getter, "        ");
         }
     }
-    for (const auto& [name, method] : methods)
-        out << "    def " << methodSignature(*method) << ": ...\n";
+    for (const auto& [name, method] : methods) {
+        out << "    def " << methodSignature(*method) << ":\n";
+        docstring(*method, "        ");
+    }
     return out.str();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Python descriptions of the dispatch table's operations: the signatures of
-// the type stub and of each operation's docstring.
+// Python descriptions of the dispatch table's operations: the signatures and
+// docstrings of the type stub and of each operation object.
 
 #include <orvreport/Dispatch.h>
 
@@ -17,11 +17,16 @@ std::string pythonName(const std::string& declared);
 // "AddText(self, cName: Any, ..., nFontSize: int = ...) -> None"
 std::string methodSignature(const DispatchEntry& method);
 
+// An operation's docstring: the description of its row, then its family
+// and dispatch id.
+std::string operationDoc(const DispatchEntry& entry);
+
 // The Python type of a property's value.
 std::string propertyType(const DispatchEntry& property);
 
 // The whole orvreport.pyi: the module's classes and every operation of the
-// table, properties as attributes and methods with their parameters.
+// table, properties as attributes and methods with their parameters, each
+// with its docstring.
 std::string typeStub();
 
 } // namespace orv::python
