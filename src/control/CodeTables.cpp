@@ -178,7 +178,9 @@ TCodeFamily tiffCompressions()
 TCodeFamily orientations()
 {
     return {"Page orientation",
-            {{"NewPage", "nOrientation"}, {"NewPageByPaperSize", "nOrientation"}, {"SetPageByPaperSize", "nOrientation"}},
+            {{"NewPage", "nOrientation"},
+             {"NewPageByPaperSize", "nOrientation"},
+             {"SetPageByPaperSize", "nOrientation"}},
             {{"0", "the sides as given"},
              {"1", "width and height exchanged: landscape from a portrait size"},
              {"2", "the sides as given"}},
@@ -300,7 +302,8 @@ TCodeFamily fontStyleLetters()
              {"ChartXAxisFontStyle", ""},
              {"ChartYAxisFontStyle", ""}},
             {{"B", "bold"}, {"I", "italic"}, {"U", "underlined"}, {"-", "struck out"}},
-            "Letters combine in any order (\"BI\" is bold italic); other characters are ignored."};
+            "Letters combine in any order and either case (\"BI\" or \"bi\" is bold italic); other characters "
+            "are ignored."};
 }
 
 TCodeFamily textAlignments()
@@ -439,7 +442,8 @@ TCodeFamily imageScalings()
     return {"Image scaling",
             {{"AddPicture", "nImageScaling"}, {"AddFromClipboard", "nImageScaling"}},
             {{code(I::ActualSize), "actual pixel size in PDF; stretched to the box elsewhere"},
-             {code(I::FitProportionally), "as large as fits, keeping proportions, at the top-left corner (the default)"},
+             {code(I::FitProportionally),
+              "as large as fits, keeping proportions, at the top-left corner (the default)"},
              {code(I::Stretch), "stretched to the box"}},
             "Other values stretch the picture to the box."};
 }
@@ -459,8 +463,8 @@ TCodeFamily chartMultibarStyles()
 {
     return {"Chart multibar styles",
             {{"ChartSeriesMultibarStyle", ""}},
-            rangeRows(kMultibarStyles, std::array{"none: each bar series behind the one before", "side by side", "stacked",
-                                                  "stacked to 100 %"}),
+            rangeRows(kMultibarStyles, std::array{"none: each bar series behind the one before", "side by side",
+                                                  "stacked", "stacked to 100 %"}),
             "Other values are ignored."};
 }
 
@@ -710,6 +714,22 @@ TCodeFamily mailFieldStyles()
 
 // --- report-wide information ------------------------------------------------------
 
+TCodeFamily pageRangeProperties()
+{
+    return {"Page properties set over a range",
+            {{"SetAll", "cProperty"}},
+            {{"PAPERBIN", "each page's paper bin (a number, 0 included)"},
+             {"MEDIATYPE", "each page's media type (a number)"},
+             {"WATERMARKTEXT", "the watermark's text"},
+             {"WATERMARKROTATIONANGLE", "the watermark's angle"},
+             {"WATERMARKFONTSIZE", "the watermark's font size"},
+             {"WATERMARKFORECOLOR", "the watermark's colour"},
+             {"WATERMARKFONTNAME", "the watermark's font, stored in capitals"},
+             {"WATERMARKFONTSTYLE", "the watermark's font style letters, stored in capitals"}},
+            "Names are compared in any letter case; any other name changes nothing. Values are stored without the "
+            "checks of the single-page properties."};
+}
+
 TCodeFamily reportInfoParameters()
 {
     return {"Report information",
@@ -757,7 +777,7 @@ std::vector<TCodeFamily> allFamilies()
         pdfPrintingLevels(), pdfCodePages(),         pdfChartModes(),        pdfUnicodeText(),
         pdfFontAttributes(), printerNumbers(),       printPageTypes(),       messagingTypes(),
         smtpSecurity(),      smtpPorts(),            smtpAuthorizations(),   contentTypes(),
-        mailFieldStyles(),   reportInfoParameters(),
+        mailFieldStyles(),   pageRangeProperties(),  reportInfoParameters(),
     };
 }
 
