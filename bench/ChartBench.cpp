@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
 #include "export/PageImageExport.h"
 #include "platform/ProcessInfo.h"
 #include "platform/ScriptedUiServices.h"

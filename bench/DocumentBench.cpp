@@ -2,6 +2,7 @@
 // and per interface call.
 #include <orvreport/Dispatch.h>
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
 
 #include <benchmark/benchmark.h>

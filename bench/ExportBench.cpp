@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
 #include "export/PageImageExport.h"
 #include "export/RasterExport.h"
 #include "platform/ScriptedUiServices.h"

@@ -1,15 +1,18 @@
-# Installs the public headers (include/orvreport) and every header of the
-# engine they include, run by `cmake --install` and by CPack. The engine's
-# own headers go under orvreport/private/ and each of their includes of a
-# room header ("document/Report.h") is rewritten to that place
-# (<orvreport/private/document/Report.h>), so a host needs nothing on its
-# include path but the include folder, and no folder of the engine
-# (control/, document/...) can collide with a folder of the host's.
+# Installs the public headers, run by `cmake --install` and by CPack. Each
+# header of include/orvreport that wraps one engine header of the same name
+# ("control/TORVREP.h") is installed as that header's text; the engine
+# headers they reach are installed beside them, all in one folder, each
+# include rewritten to <orvreport/Name.h>. Only the control's own headers and
+# the currency value may be reached: a public header that includes anything
+# else of the engine stops the install, so the engine's records never become
+# part of what hosts compile against.
 #
 # Set by the caller: ORV_PUBLIC_DIR (include/orvreport), ORV_HEADER_ROOTS
 # (where room headers are found: src and its build folder), ORV_STAGE_DIR
 # (scratch folder in the build tree) and ORV_INCLUDE_DESTINATION (relative
 # to the install prefix).
+
+set(ORV_PUBLIC_EDGE "^control/[^/]+$|^document/Currency\\.h$")
 
 function(orv_find_header name result)
   foreach(root ${ORV_HEADER_ROOTS})
@@ -29,8 +32,11 @@ function(orv_stage_header source target queue)
   set(found ${${queue}})
   foreach(line ${includes})
     string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" name "${line}")
-    orv_find_header("${name}" path)
-    string(REPLACE "${line}" "#include <orvreport/private/${name}>" content "${content}")
+    if(NOT name MATCHES "${ORV_PUBLIC_EDGE}")
+      message(FATAL_ERROR "Installing headers: ${source} includes ${name}, which is the engine's own")
+    endif()
+    get_filename_component(base "${name}" NAME)
+    string(REPLACE "${line}" "#include <orvreport/${base}>" content "${content}")
     list(APPEND found "${name}")
   endforeach()
   file(WRITE "${target}" "${content}")
@@ -42,7 +48,14 @@ file(REMOVE_RECURSE "${ORV_STAGE_DIR}")
 file(GLOB public RELATIVE "${ORV_PUBLIC_DIR}" "${ORV_PUBLIC_DIR}/*.h")
 set(pending "")
 foreach(name ${public})
-  orv_stage_header("${ORV_PUBLIC_DIR}/${name}" "${stage}/${name}" pending)
+  file(STRINGS "${ORV_PUBLIC_DIR}/${name}" wrapped REGEX "^#include \"[^\"]+/${name}\"$")
+  list(LENGTH wrapped wraps)
+  if(wraps EQUAL 1)
+    string(REGEX REPLACE "^#include \"([^\"]+)\"$" "\\1" inner "${wrapped}")
+    list(APPEND pending "${inner}")
+  else()
+    orv_stage_header("${ORV_PUBLIC_DIR}/${name}" "${stage}/${name}" pending)
+  endif()
 endforeach()
 
 set(done "")
@@ -53,8 +66,12 @@ while(pending)
     continue()
   endif()
   list(APPEND done "${name}")
+  get_filename_component(base "${name}" NAME)
+  if(EXISTS "${stage}/${base}")
+    message(FATAL_ERROR "Installing headers: two public headers are named ${base}")
+  endif()
   orv_find_header("${name}" path)
-  orv_stage_header("${path}" "${stage}/private/${name}" pending)
+  orv_stage_header("${path}" "${stage}/${base}" pending)
 endwhile()
 
 file(INSTALL "${stage}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${ORV_INCLUDE_DESTINATION}")

@@ -1,4 +1,4 @@
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "control/Version.h"
 #include "platform/AsciiText.h"
@@ -151,20 +151,21 @@ TReportEngine::TReportEngine()
 }
 
 TReportEngine::TReportEngine(const Options& options)
-    : m_designMode((ensureApplication(), options.designMode))
+    : d((ensureApplication(), std::make_unique<Private>(*this)))
 {
+    d->designMode = options.designMode;
     if (options.ui) {
-        m_ui = options.ui;
+        d->ui = options.ui;
     } else {
-        m_ownedUi = std::make_unique<TQtUiServices>();
-        m_ui = m_ownedUi.get();
+        d->ownedUi = std::make_unique<TQtUiServices>();
+        d->ui = d->ownedUi.get();
     }
-    m_report = std::make_unique<TReport>(static_cast<IReportObserver*>(this));
-    m_report->VersionText = kVersionText;
-    m_report->GdiPlusAvailable = true;
+    d->report = std::make_unique<TReport>(static_cast<IReportObserver*>(d.get()));
+    d->report->VersionText = kVersionText;
+    d->report->GdiPlusAvailable = true;
     initPrinting();
-    m_signalSink = std::make_unique<TSignalSink>(*this);
-    Advise(m_signalSink.get());
+    d->signalSink = std::make_unique<TSignalSink>(*this);
+    Advise(d->signalSink.get());
     if (options.sink)
         Advise(options.sink);
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnCreate(); });
@@ -172,36 +173,36 @@ TReportEngine::TReportEngine(const Options& options)
 
 TReportEngine::~TReportEngine()
 {
-    m_tooltipFilter.reset();
+    d->tooltipFilter.reset();
     // Frees the pages and deletes the report's temporary files.
-    m_report.reset();
+    d->report.reset();
     fireEvent([](IOrvReportEngineEvents& sink) { sink.OnDestroy(); });
 }
 
 void TReportEngine::attachView(TEngineView& view, QWidget& window)
 {
-    m_headlessView.applyTo(view);
-    m_view = &view;
-    m_window = &window;
+    d->headlessView.applyTo(view);
+    d->view = &view;
+    d->window = &window;
     // The engine's own dialogs open over the window; a host's stay its own.
-    if (m_ownedUi) {
-        m_ownedUi = std::make_unique<TQtUiServices>(&window);
-        m_ui = m_ownedUi.get();
+    if (d->ownedUi) {
+        d->ownedUi = std::make_unique<TQtUiServices>(&window);
+        d->ui = d->ownedUi.get();
     }
     refreshPrinterList();
-    view.setControlShown("cboPrinters", m_displayPrinterList);
-    view.setControlShown("cmdSaveToPDF", m_displayPdfButton);
-    view.setControlShown("cmdSaveAsImage", m_displaySaveAsImageButton);
-    view.setControlShown("cmdPrintReport", m_displayPrintButton);
+    view.setControlShown("cboPrinters", d->displayPrinterList);
+    view.setControlShown("cmdSaveToPDF", d->displayPdfButton);
+    view.setControlShown("cmdSaveAsImage", d->displaySaveAsImageButton);
+    view.setControlShown("cmdPrintReport", d->displayPrintButton);
 }
 
 void TReportEngine::detachView()
 {
-    m_view = &m_headlessView;
-    m_window = nullptr;
-    if (m_ownedUi) {
-        m_ownedUi = std::make_unique<TQtUiServices>();
-        m_ui = m_ownedUi.get();
+    d->view = &d->headlessView;
+    d->window = nullptr;
+    if (d->ownedUi) {
+        d->ownedUi = std::make_unique<TQtUiServices>();
+        d->ui = d->ownedUi.get();
     }
 }
 
@@ -210,8 +211,8 @@ uint32_t TReportEngine::Advise(IOrvReportEngineEvents* sink)
     return runTrapped([&] {
         if (!sink)
             throw std::invalid_argument("Advise: no event sink given");
-        const uint32_t cookie = m_nextCookie++;
-        m_sinks[cookie] = sink;
+        const uint32_t cookie = d->nextCookie++;
+        d->sinks[cookie] = sink;
         return cookie;
     });
 }
@@ -219,118 +220,95 @@ uint32_t TReportEngine::Advise(IOrvReportEngineEvents* sink)
 void TReportEngine::Unadvise(uint32_t cookie)
 {
     runTrapped([&] {
-        if (m_sinks.erase(cookie) == 0)
+        if (d->sinks.erase(cookie) == 0)
             throw std::invalid_argument("Unadvise: no connection has cookie " + std::to_string(cookie));
     });
 }
 
-// --- IReportObserver ---------------------------------------------------------
-
-void TReportEngine::reportLayoutChanged()
-{
-    m_view->relayout();
-    emit layoutRequested();
-}
-
-void TReportEngine::reportContentChanged()
-{
-    m_view->repaintPage();
-    emit repaintRequested();
-}
-
-void TReportEngine::reportNavigationChanged()
-{
-    m_view->followNavigation();
-    emit navigationRequested();
-}
-
-void TReportEngine::reportBackgroundChanged(bool on)
-{
-    m_view->setBackgroundProcessing(on);
-    emit backgroundProcessingSwitched(on);
-}
-
-// --- the form container ------------------------------------------------------------
+TReport& TReportEngine::report() { return *d->report; }
+TInterfaceTexts& TReportEngine::interfaceTexts() { return d->interfaceTexts; }
+TViewerActions& TReportEngine::viewerActions() { return *d; }
+QWidget* TReportEngine::dialogParent() const { return d->window; }
 
 // The form properties act on the window that shows the engine; without
 // one they are kept.
-bool TReportEngine::get_Visible() { return m_window ? m_window->isVisible() : m_form.visible; }
+bool TReportEngine::get_Visible() { return d->window ? d->window->isVisible() : d->form.visible; }
 
 void TReportEngine::put_Visible(bool value)
 {
-    m_form.visible = value;
-    if (m_window)
-        m_window->setVisible(value);
+    d->form.visible = value;
+    if (d->window)
+        d->window->setVisible(value);
 }
 
 std::string TReportEngine::get_Caption()
 {
-    return m_window ? m_window->windowTitle().toStdString() : m_form.caption;
+    return d->window ? d->window->windowTitle().toStdString() : d->form.caption;
 }
 
 void TReportEngine::put_Caption(const std::string& value)
 {
-    m_form.caption = value;
-    if (m_window)
-        m_window->setWindowTitle(QString::fromStdString(value));
+    d->form.caption = value;
+    if (d->window)
+        d->window->setWindowTitle(QString::fromStdString(value));
 }
 
 int32_t TReportEngine::get_Color()
 {
-    return m_window ? static_cast<int32_t>(colourOf(m_window->palette().color(QPalette::Window))) : m_form.colour;
+    return d->window ? static_cast<int32_t>(colourOf(d->window->palette().color(QPalette::Window))) : d->form.colour;
 }
 
 void TReportEngine::put_Color(int32_t value)
 {
-    m_form.colour = value;
-    if (!m_window)
+    d->form.colour = value;
+    if (!d->window)
         return;
-    QPalette colours = m_window->palette();
+    QPalette colours = d->window->palette();
     colours.setColor(QPalette::Window, qColourOf(value));
-    m_window->setPalette(colours);
-    m_window->setAutoFillBackground(true);
+    d->window->setPalette(colours);
+    d->window->setAutoFillBackground(true);
 }
 
 int32_t TReportEngine::get_PixelsPerInch()
 {
-    return m_window ? m_window->logicalDpiY() : static_cast<int32_t>(screenPixelsPerInch());
+    return d->window ? d->window->logicalDpiY() : static_cast<int32_t>(screenPixelsPerInch());
 }
 void TReportEngine::put_PixelsPerInch(int32_t) {}
-bool TReportEngine::get_Active() { return m_window && m_window->isActiveWindow(); }
+bool TReportEngine::get_Active() { return d->window && d->window->isActiveWindow(); }
 
 void TReportEngine::put_Active(bool value)
 {
-    if (value && m_window)
-        m_window->activateWindow();
+    if (value && d->window)
+        d->window->activateWindow();
 }
 
-bool TReportEngine::get_DropTarget() { return m_window ? m_window->acceptDrops() : m_form.acceptDrops; }
+bool TReportEngine::get_DropTarget() { return d->window ? d->window->acceptDrops() : d->form.acceptDrops; }
 
 void TReportEngine::put_DropTarget(bool value)
 {
-    m_form.acceptDrops = value;
-    if (m_window)
-        m_window->setAcceptDrops(value);
+    d->form.acceptDrops = value;
+    if (d->window)
+        d->window->setAcceptDrops(value);
 }
 
 int32_t TReportEngine::get_VisibleDockClientCount() { return 0; }
 void TReportEngine::put_VisibleDockClientCount(int32_t) {}
-bool TReportEngine::get_Enabled() { return m_window ? m_window->isEnabled() : m_form.enabled; }
+bool TReportEngine::get_Enabled() { return d->window ? d->window->isEnabled() : d->form.enabled; }
 
 void TReportEngine::put_Enabled(bool value)
 {
-    m_form.enabled = value;
-    if (m_window)
-        m_window->setEnabled(value);
+    d->form.enabled = value;
+    if (d->window)
+        d->window->setEnabled(value);
 }
 
-int16_t TReportEngine::get_Cursor() { return m_cursor; }
+int16_t TReportEngine::get_Cursor() { return d->cursor; }
 
 void TReportEngine::put_Cursor(int16_t value)
 {
-    m_cursor = value;
-    if (m_window)
-        m_window->setCursor(cursorShapeOf(value));
+    d->cursor = value;
+    if (d->window)
+        d->window->setCursor(cursorShapeOf(value));
 }
 
 // --- report-wide information and settings --------------------------------------------
@@ -338,14 +316,14 @@ void TReportEngine::put_Cursor(int16_t value)
 void TReportEngine::AboutBox()
 {
     runTrapped([&] {
-        m_ui->showMessage("About Orv Report Engine", "Version: " + m_report->VersionText,
+        d->ui->showMessage("About Orv Report Engine", "Version: " + d->report->VersionText,
                           TUiServices::Icon::Information, TUiServices::Buttons::Ok);
     });
 }
 
 std::string TReportEngine::get_Version()
 {
-    return m_report->VersionText;
+    return d->report->VersionText;
 }
 
 Variant TReportEngine::ReportInfo(int32_t nParameter)
@@ -353,11 +331,11 @@ Variant TReportEngine::ReportInfo(int32_t nParameter)
     return runTrapped([&]() -> Variant {
         switch (nParameter) {
         case 0:
-            return m_report->pageCount();
+            return d->report->pageCount();
         case 1:
-            return m_report->totalObjectCount();
+            return d->report->totalObjectCount();
         case 2:
-            return static_cast<int32_t>(m_report->Fonts.size());
+            return static_cast<int32_t>(d->report->Fonts.size());
         case 100:
             return static_cast<int32_t>(installedPrinters().size());
         case 200:
@@ -410,52 +388,52 @@ void TReportEngine::showProcessReport()
         + "Page Fault Count: " + std::to_string(counters->pageFaults) + "\r"
         + "Page File Usage: " + kb(counters->pageFileUsage) + "\r"
         + "Peak Page File Usage: " + kb(counters->peakPageFileUsage) + "\r\r"
-        + "Font Count: " + std::to_string(m_report->Fonts.size()) + "\r"
-        + "Object Count: " + std::to_string(m_report->totalObjectCount());
-    m_ui->showMessage("Orv Report Engine", text, TUiServices::Icon::Information, TUiServices::Buttons::Ok);
+        + "Font Count: " + std::to_string(d->report->Fonts.size()) + "\r"
+        + "Object Count: " + std::to_string(d->report->totalObjectCount());
+    d->ui->showMessage("Orv Report Engine", text, TUiServices::Icon::Information, TUiServices::Buttons::Ok);
 }
 
-int32_t TReportEngine::get_LastError() { return m_lastError; }
-std::string TReportEngine::get_LastErrorMessage() { return m_lastErrorMessage; }
+int32_t TReportEngine::get_LastError() { return d->lastError; }
+std::string TReportEngine::get_LastErrorMessage() { return d->lastErrorMessage; }
 int32_t TReportEngine::get_nLastError() { return 0; }
 void TReportEngine::put_nLastError(int32_t) {}
-bool TReportEngine::get_ProcessInBackground() { return m_report->processInBackground(); }
+bool TReportEngine::get_ProcessInBackground() { return d->report->processInBackground(); }
 
 void TReportEngine::put_ProcessInBackground(bool value)
 {
-    runTrapped([&] { m_report->setProcessInBackground(value); });
+    runTrapped([&] { d->report->setProcessInBackground(value); });
 }
 
-int32_t TReportEngine::get_nRedraws() { return m_report->RedrawCount; }
-bool TReportEngine::get_InDesignMode() { return m_designMode; }
+int32_t TReportEngine::get_nRedraws() { return d->report->RedrawCount; }
+bool TReportEngine::get_InDesignMode() { return d->designMode; }
 
 int32_t TReportEngine::get_ParentWindow()
 {
-    QWidget* parent = m_window ? m_window->parentWidget() : nullptr;
+    QWidget* parent = d->window ? d->window->parentWidget() : nullptr;
     return parent ? static_cast<int32_t>(parent->effectiveWinId()) : 0;
 }
 
-int32_t TReportEngine::get_nHDC() { return m_window ? static_cast<int32_t>(m_window->effectiveWinId()) : 0; }
+int32_t TReportEngine::get_nHDC() { return d->window ? static_cast<int32_t>(d->window->effectiveWinId()) : 0; }
 void TReportEngine::put_nHDC(int32_t) {}
-int32_t TReportEngine::get_GDIPlusEnabled() { return m_report->GdiPlusAvailable ? 1 : 0; }
-int32_t TReportEngine::get_GDIPlusTextRenderingHint() { return m_report->TextRenderingHint; }
+int32_t TReportEngine::get_GDIPlusEnabled() { return d->report->GdiPlusAvailable ? 1 : 0; }
+int32_t TReportEngine::get_GDIPlusTextRenderingHint() { return d->report->TextRenderingHint; }
 
 void TReportEngine::put_GDIPlusTextRenderingHint(int32_t value)
 {
     if (value >= 0 && value <= 5)
-        m_report->TextRenderingHint = value;
+        d->report->TextRenderingHint = value;
 }
 
-bool TReportEngine::get_ShowTips() { return m_showTips; }
+bool TReportEngine::get_ShowTips() { return d->showTips; }
 
 void TReportEngine::put_ShowTips(bool value)
 {
-    m_showTips = value;
+    d->showTips = value;
     if (value) {
-        m_tooltipFilter.reset();
-    } else if (!m_tooltipFilter && QCoreApplication::instance()) {
-        m_tooltipFilter = std::make_unique<TooltipSuppressor>();
-        QCoreApplication::instance()->installEventFilter(m_tooltipFilter.get());
+        d->tooltipFilter.reset();
+    } else if (!d->tooltipFilter && QCoreApplication::instance()) {
+        d->tooltipFilter = std::make_unique<TooltipSuppressor>();
+        QCoreApplication::instance()->installEventFilter(d->tooltipFilter.get());
     }
 }
 
@@ -463,7 +441,7 @@ void TReportEngine::SetAll(const Variant& cProperty, const Variant& Value, const
                      int32_t nEndRange)
 {
     runTrapped([&] {
-        const int32_t count = m_report->pageCount();
+        const int32_t count = d->report->pageCount();
         int32_t first = nStartRange == 0 ? 0 : nStartRange - 1;
         int32_t last = nEndRange == 0 ? count - 1 : nEndRange - 1;
         if (last < first)
@@ -473,7 +451,7 @@ void TReportEngine::SetAll(const Variant& cProperty, const Variant& Value, const
 
         const std::string name = asciiUpper(cProperty.toString());
         for (int32_t index = first; index <= last; ++index) {
-            TPageObject& target = m_report->page(index + 1);
+            TPageObject& target = d->report->page(index + 1);
             TWaterMarkObject& mark = target.WaterMark;
             if (name == "PAPERBIN")
                 target.PaperBin = Value.toInt32();
@@ -492,7 +470,7 @@ void TReportEngine::SetAll(const Variant& cProperty, const Variant& Value, const
             else if (name == "WATERMARKFONTSTYLE")
                 mark.FontStyle = asciiUpper(Value.toString());
         }
-        m_report->contentChanged();
+        d->report->contentChanged();
     });
 }
 
@@ -505,28 +483,28 @@ void TReportEngine::put_PrintScale(int32_t) {}
 
 // --- current text settings ----------------------------------------------------------
 
-Variant TReportEngine::get_TextFontName() { return Variant(m_report->DefaultFontName); }
+Variant TReportEngine::get_TextFontName() { return Variant(d->report->DefaultFontName); }
 
 void TReportEngine::put_TextFontName(const Variant& value)
 {
-    runTrapped([&] { m_report->DefaultFontName = value.toString(); });
+    runTrapped([&] { d->report->DefaultFontName = value.toString(); });
 }
 
-int32_t TReportEngine::get_TextFontSize() { return m_report->DefaultFontSize; }
-void TReportEngine::put_TextFontSize(int32_t value) { m_report->DefaultFontSize = static_cast<int16_t>(value); }
+int32_t TReportEngine::get_TextFontSize() { return d->report->DefaultFontSize; }
+void TReportEngine::put_TextFontSize(int32_t value) { d->report->DefaultFontSize = static_cast<int16_t>(value); }
 
 // Reading the style gives nothing back: the value only steers later calls.
 Variant TReportEngine::get_cFontStyle() { return Variant(); }
 
 void TReportEngine::put_cFontStyle(const Variant& value)
 {
-    runTrapped([&] { m_report->DefaultFontStyle = value.toString(); });
+    runTrapped([&] { d->report->DefaultFontStyle = value.toString(); });
 }
 
-int32_t TReportEngine::get_TextFontForeColor() { return static_cast<int32_t>(m_report->DefaultForeColor); }
-void TReportEngine::put_TextFontForeColor(int32_t value) { m_report->DefaultForeColor = static_cast<Colour>(value); }
-int32_t TReportEngine::get_TextFontBackColor() { return static_cast<int32_t>(m_report->DefaultBackColor); }
-void TReportEngine::put_TextFontBackColor(int32_t value) { m_report->DefaultBackColor = static_cast<Colour>(value); }
+int32_t TReportEngine::get_TextFontForeColor() { return static_cast<int32_t>(d->report->DefaultForeColor); }
+void TReportEngine::put_TextFontForeColor(int32_t value) { d->report->DefaultForeColor = static_cast<Colour>(value); }
+int32_t TReportEngine::get_TextFontBackColor() { return static_cast<int32_t>(d->report->DefaultBackColor); }
+void TReportEngine::put_TextFontBackColor(int32_t value) { d->report->DefaultBackColor = static_cast<Colour>(value); }
 int32_t TReportEngine::get_TextFontStyle() { return 0; }
 void TReportEngine::put_TextFontStyle(int32_t) {}
 

@@ -2,7 +2,7 @@
 // TIFF) saved as JPEG, bitmap, PNG, TIFF or enhanced metafile, or copied to
 // the clipboard.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "export/MetafileExport.h"
 #include "export/PageImageExport.h"
@@ -52,7 +52,7 @@ Variant TReportEngine::SaveToJPEG(const Variant& cFileName, int32_t nPageNumber,
         TPageImageRequest request = pageImageRequest(nPageNumber, lOpenFile, nThumbnailSize, 24, lGrayScale);
         request.options.jpegQuality = nCompressionQuality;
         request.options.progressive = lProgressiveEncoding;
-        return saveNamedPageImage(*m_report, *m_ui, PageImageFormat::Jpeg, cFileName, request);
+        return saveNamedPageImage(*d->report, *d->ui, PageImageFormat::Jpeg, cFileName, request);
     });
 }
 
@@ -60,7 +60,7 @@ Variant TReportEngine::SaveToBitmap(const Variant& cFileName, int32_t nPageNumbe
                               int32_t nBitsPerPixel, bool lGrayScale)
 {
     return runTrapped([&] {
-        return saveNamedPageImage(*m_report, *m_ui, PageImageFormat::Bitmap, cFileName,
+        return saveNamedPageImage(*d->report, *d->ui, PageImageFormat::Bitmap, cFileName,
                                   pageImageRequest(nPageNumber, lOpenFile, nThumbnailSize, nBitsPerPixel, lGrayScale));
     });
 }
@@ -69,7 +69,7 @@ Variant TReportEngine::SaveToPNG(const Variant& cFileName, int32_t nPageNumber, 
                            int32_t nBitsPerPixel, bool lGrayScale)
 {
     return runTrapped([&] {
-        return saveNamedPageImage(*m_report, *m_ui, PageImageFormat::Png, cFileName,
+        return saveNamedPageImage(*d->report, *d->ui, PageImageFormat::Png, cFileName,
                                   pageImageRequest(nPageNumber, lOpenFile, nThumbnailSize, nBitsPerPixel, lGrayScale));
     });
 }
@@ -91,7 +91,7 @@ Variant TReportEngine::SaveToTIFF(const Variant& cFileName, int32_t nPageNumberS
         request.options.bitsPerPixel = nBitsPerPixel;
         request.options.grayscale = lGrayScale;
         request.options.tiffCompression = tiffCompressionOf(nCompressionType);
-        return Variant(savePagesAsTiff(*m_report, *m_ui, request));
+        return Variant(savePagesAsTiff(*d->report, *d->ui, request));
     });
 }
 
@@ -101,23 +101,23 @@ Variant TReportEngine::SaveToMetafile(const Variant& cFileName, int32_t nPageNum
         const std::optional<std::string> name = exportFileName(cFileName);
         if (!name)
             return Variant();
-        return Variant(savePageMetafile(*m_report, *m_ui, *name, nPageNumber, lOpenFile));
+        return Variant(savePageMetafile(*d->report, *d->ui, *name, nPageNumber, lOpenFile));
     });
 }
 
 Variant TReportEngine::CopyPageToClipboard(int32_t nPageNumber)
 {
     return runTrapped([&] {
-        copyPageToClipboard(*m_report, nPageNumber);
+        copyPageToClipboard(*d->report, nPageNumber);
         return Variant();
     });
 }
 
-bool TReportEngine::get_DisplaySaveAsImageButton() { return m_displaySaveAsImageButton; }
+bool TReportEngine::get_DisplaySaveAsImageButton() { return d->displaySaveAsImageButton; }
 void TReportEngine::put_DisplaySaveAsImageButton(bool value)
 {
-    m_displaySaveAsImageButton = value;
-    m_view->setControlShown("cmdSaveAsImage", value);
+    d->displaySaveAsImageButton = value;
+    d->view->setControlShown("cmdSaveAsImage", value);
 }
 
 } // namespace orv

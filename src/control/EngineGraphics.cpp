@@ -2,7 +2,7 @@
 // pictures, barcodes, annotations and chart placeholders, the chart
 // selection and the stored shape and line settings.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "document/GraphicObjects.h"
 #include "platform/ClipboardPicture.h"
@@ -41,7 +41,7 @@ int32_t TReportEngine::AddShape(const Variant& cName, float nHPos, float nVPos, 
     return runTrapped([&] {
         std::string name = cName.toString();
         const TObjectPlace place = TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight);
-        fillShape(m_report->appendObject(), std::move(name), place,
+        fillShape(d->report->appendObject(), std::move(name), place,
                   {nPenColor, nFillColor, nFillStyle, nBackStyle, nBorderStyle, nBorderWidth, nAlphaLevel},
                   nCurvature, nShapeStyle);
         return 1;
@@ -57,7 +57,7 @@ int32_t TReportEngine::AddLine(const Variant& cName, float nHPos, float nVPos, f
     return runTrapped([&] {
         std::string name = cName.toString();
         const TObjectPlace place = TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight);
-        fillLine(m_report->appendObject(), std::move(name), place,
+        fillLine(d->report->appendObject(), std::move(name), place,
                  {nPenColor, nPenWidth, nPenStyle, nFillColor, nBackStyle});
         return 1;
     });
@@ -68,7 +68,7 @@ int32_t TReportEngine::AddArc(const Variant& cName, float nHPos, float nVPos, fl
                         int32_t nFillStyle, int32_t nBackStyle, int32_t nBorderStyle, int32_t nBorderWidth,
                         int32_t nAlphaLevel)
 {
-    return appendArcFigure(*m_report, ObjType::Arc, cName, {nHPos, nVPos, nWidth, nHeight},
+    return appendArcFigure(*d->report, ObjType::Arc, cName, {nHPos, nVPos, nWidth, nHeight},
                            nStartAngle, nSweepAngle,
                            {nPenColor, nFillColor, nFillStyle, nBackStyle, nBorderStyle, nBorderWidth, nAlphaLevel});
 }
@@ -78,7 +78,7 @@ int32_t TReportEngine::AddChord(const Variant& cName, float nHPos, float nVPos, 
                           int32_t nFillStyle, int32_t nBackStyle, int32_t nBorderStyle, int32_t nBorderWidth,
                           int32_t nAlphaLevel)
 {
-    return appendArcFigure(*m_report, ObjType::Chord, cName, {nHPos, nVPos, nWidth, nHeight},
+    return appendArcFigure(*d->report, ObjType::Chord, cName, {nHPos, nVPos, nWidth, nHeight},
                            nStartAngle, nSweepAngle,
                            {nPenColor, nFillColor, nFillStyle, nBackStyle, nBorderStyle, nBorderWidth, nAlphaLevel});
 }
@@ -88,7 +88,7 @@ int32_t TReportEngine::AddPie(const Variant& cName, float nHPos, float nVPos, fl
                         int32_t nFillStyle, int32_t nBackStyle, int32_t nBorderStyle, int32_t nBorderWidth,
                         int32_t nAlphaLevel)
 {
-    return appendArcFigure(*m_report, ObjType::Pie, cName, {nHPos, nVPos, nWidth, nHeight},
+    return appendArcFigure(*d->report, ObjType::Pie, cName, {nHPos, nVPos, nWidth, nHeight},
                            nStartAngle, nSweepAngle,
                            {nPenColor, nFillColor, nFillStyle, nBackStyle, nBorderStyle, nBorderWidth, nAlphaLevel});
 }
@@ -102,7 +102,7 @@ int32_t TReportEngine::AddGrid(const Variant& cName, Currency nHPos, Currency nV
     return runTrapped([&] {
         std::string name = cName.toString();
         const TObjectPlace place = TObjectPlace::fromCurrency(nHPos, nVPos, nWidth, nHeight);
-        fillGrid(m_report->appendObject(), std::move(name), place,
+        fillGrid(d->report->appendObject(), std::move(name), place,
                  {nColumns, nRows, nPenColor, nBorderWidth, nFillColor, nBorderStyle, nFillStyle});
         return 0;
     });
@@ -118,11 +118,11 @@ void TReportEngine::AddPicture(const Variant& cName, const Variant& cFileName, f
         // host's events still run and may change the pages, so no reference
         // into a page may be held across it.
         if (fileName->empty()) {
-            fileName = m_ui->openFileName("Select Image File", kPictureFilter, "");
-            m_report->contentChanged();
+            fileName = d->ui->openFileName("Select Image File", kPictureFilter, "");
+            d->report->contentChanged();
         }
         const TObjectPlace place = TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight);
-        TReportObject& picture = m_report->appendObject();
+        TReportObject& picture = d->report->appendObject();
         // Without a file the record stays empty (type 0), which nothing draws.
         if (fileName && !fileName->empty())
             fillPicture(picture, std::move(name), std::move(*fileName), place, nImageScaling, nFlags, nPageNumber);
@@ -135,9 +135,9 @@ Variant TReportEngine::AddFromClipboard(const Variant& cName, Currency nHPos, Cu
     return runTrapped([&] {
         std::string name = cName.toString();
         if (std::optional<TClipboardPicture> picture = TClipboardPicture::take())
-            addClipboardPicture(m_report->TempFiles, m_report->viewPage(), *picture, std::move(name),
+            addClipboardPicture(d->report->TempFiles, d->report->viewPage(), *picture, std::move(name),
                                 TObjectPlace::fromCurrency(nHPos, nVPos, nWidth, nHeight), nImageScaling);
-        m_report->contentChanged();
+        d->report->contentChanged();
         return Variant();
     });
 }
@@ -149,7 +149,7 @@ void TReportEngine::AddBarCode(const Variant& cName, const Variant& cData, int32
         std::string name = cName.toString();
         std::string data = cData.toString();
         const TObjectPlace place = TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight);
-        fillBarCode(m_report->appendObject(), std::move(name), std::move(data), nBarCodeType,
+        fillBarCode(d->report->appendObject(), std::move(name), std::move(data), nBarCodeType,
                     place, nBarColor, nRotationAngle);
     });
 }
@@ -161,7 +161,7 @@ void TReportEngine::AddAnnotation(const Variant& cName, const Variant&, Currency
     runTrapped([&] {
         std::string name = cName.toString();
         std::string content = cContent.toString();
-        fillAnnotation(m_report->appendObject(), std::move(name), std::move(content),
+        fillAnnotation(d->report->appendObject(), std::move(name), std::move(content),
                        TObjectPlace::fromCurrency(nHPos, nVPos, nWidth, nHeight), nBorderWidth);
     });
 }
@@ -170,7 +170,7 @@ void TReportEngine::AddChart(const Variant& cName, int32_t nChartType, float nHP
                        float nHeight)
 {
     runTrapped([&] {
-        m_currentChart = addChart(m_report->drawPage(), cName.toString(), nChartType,
+        d->currentChart = addChart(d->report->drawPage(), cName.toString(), nChartType,
                                   TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight));
     });
 }
@@ -180,8 +180,8 @@ void TReportEngine::AddChart(const Variant& cName, int32_t nChartType, float nHP
 bool TReportEngine::ChartSelect(int32_t nChartIndex)
 {
     return runTrapped([&] {
-        m_currentChart = chartAt(m_report->drawPage(), nChartIndex) ? nChartIndex : 0;
-        return m_currentChart != 0;
+        d->currentChart = chartAt(d->report->drawPage(), nChartIndex) ? nChartIndex : 0;
+        return d->currentChart != 0;
     });
 }
 
@@ -191,14 +191,14 @@ bool TReportEngine::ChartSelect(int32_t nChartIndex)
 // shortening it to 0 entries (or fewer) only repaints, and there is never a
 // last item to remove.
 
-void TReportEngine::ClearLastItem() { m_report->contentChanged(); }
+void TReportEngine::ClearLastItem() { d->report->contentChanged(); }
 
 int32_t TReportEngine::get_nReportObjects() { return 0; }
 
 void TReportEngine::put_nReportObjects(int32_t value)
 {
     if (value <= 0)
-        m_report->contentChanged();
+        d->report->contentChanged();
 }
 
 } // namespace orv

@@ -1,7 +1,7 @@
 // The e-mail operations of the control: SendMail and the Email... settings
 // of the report.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "mail/ReportMail.h"
 
@@ -29,7 +29,7 @@ Variant TReportEngine::SendMail(const Variant& cSMTPHost, const Variant& cFromAd
                           const Variant& cSubject, const Variant& cBodyText, const Variant& cAttachmentFileName)
 {
     return runTrapped([&] {
-        const TEMAILSetup& setup = m_report->EmailSetup;
+        const TEMAILSetup& setup = d->report->EmailSetup;
         TReportMail mail;
         mail.host = argumentOr(cSMTPHost, setup.SmtpHost);
         mail.from = argumentOr(cFromAddress, setup.FromAddress);
@@ -37,70 +37,70 @@ Variant TReportEngine::SendMail(const Variant& cSMTPHost, const Variant& cFromAd
         mail.subject = argumentOr(cSubject, setup.Subject);
         mail.body = argumentOr(cBodyText, setup.Body);
         mail.attachmentName = argumentOr(cAttachmentFileName, setup.AttachmentFileName);
-        m_lastErrorMessage.clear();
-        const TReportMailResult result = sendReportMail(*m_report, setup, mail);
+        d->lastErrorMessage.clear();
+        const TReportMailResult result = sendReportMail(*d->report, setup, mail);
         if (result.message)
-            m_lastErrorMessage = *result.message;
+            d->lastErrorMessage = *result.message;
         return Variant(result.result);
     });
 }
 
-std::string TReportEngine::get_EmailAttachmentFileName() { return m_report->EmailSetup.AttachmentFileName; }
+std::string TReportEngine::get_EmailAttachmentFileName() { return d->report->EmailSetup.AttachmentFileName; }
 void TReportEngine::put_EmailAttachmentFileName(const std::string& value)
 {
-    m_report->EmailSetup.AttachmentFileName = value;
+    d->report->EmailSetup.AttachmentFileName = value;
 }
-std::string TReportEngine::get_EMailContentType() { return m_report->EmailSetup.ContentType; }
+std::string TReportEngine::get_EMailContentType() { return d->report->EmailSetup.ContentType; }
 void TReportEngine::put_EMailContentType(const Variant& value)
 {
     if (value.isString())
-        m_report->EmailSetup.ContentType = value.toString();
+        d->report->EmailSetup.ContentType = value.toString();
 }
-uint8_t TReportEngine::get_EmailSMTPAuthorizationType() { return m_report->EmailSetup.AuthorizationType; }
-void TReportEngine::put_EmailSMTPAuthorizationType(uint8_t value) { putChoice(m_report->EmailSetup.AuthorizationType, value); }
-uint8_t TReportEngine::get_EmailMessagingType() { return m_report->EmailSetup.MessagingType; }
-void TReportEngine::put_EmailMessagingType(uint8_t value) { putChoice(m_report->EmailSetup.MessagingType, value); }
-uint8_t TReportEngine::get_EMAILFromDisplayStyle() { return m_report->EmailSetup.FromDisplayStyle; }
-void TReportEngine::put_EMAILFromDisplayStyle(uint8_t value) { putChoice(m_report->EmailSetup.FromDisplayStyle, value); }
-uint8_t TReportEngine::get_EMAILSMTPHostDisplayStyle() { return m_report->EmailSetup.SmtpHostDisplayStyle; }
+uint8_t TReportEngine::get_EmailSMTPAuthorizationType() { return d->report->EmailSetup.AuthorizationType; }
+void TReportEngine::put_EmailSMTPAuthorizationType(uint8_t value) { putChoice(d->report->EmailSetup.AuthorizationType, value); }
+uint8_t TReportEngine::get_EmailMessagingType() { return d->report->EmailSetup.MessagingType; }
+void TReportEngine::put_EmailMessagingType(uint8_t value) { putChoice(d->report->EmailSetup.MessagingType, value); }
+uint8_t TReportEngine::get_EMAILFromDisplayStyle() { return d->report->EmailSetup.FromDisplayStyle; }
+void TReportEngine::put_EMAILFromDisplayStyle(uint8_t value) { putChoice(d->report->EmailSetup.FromDisplayStyle, value); }
+uint8_t TReportEngine::get_EMAILSMTPHostDisplayStyle() { return d->report->EmailSetup.SmtpHostDisplayStyle; }
 void TReportEngine::put_EMAILSMTPHostDisplayStyle(uint8_t value)
 {
-    putChoice(m_report->EmailSetup.SmtpHostDisplayStyle, value);
+    putChoice(d->report->EmailSetup.SmtpHostDisplayStyle, value);
 }
 
 void TReportEngine::EMAILAddAttachment(const Variant& cFileName)
 {
     if (cFileName.isString())
-        m_report->EmailSetup.Attachments.push_back(cFileName.toString());
+        d->report->EmailSetup.Attachments.push_back(cFileName.toString());
 }
 
 int32_t TReportEngine::get_EMAILAttachmentCount()
 {
-    return static_cast<int32_t>(m_report->EmailSetup.Attachments.size());
+    return static_cast<int32_t>(d->report->EmailSetup.Attachments.size());
 }
 void TReportEngine::put_EMAILAttachmentCount(int32_t value)
 {
     if (value == 0)
-        m_report->EmailSetup.Attachments.clear();
+        d->report->EmailSetup.Attachments.clear();
 }
 
 int32_t TReportEngine::get_EmailPriorityLevel() { return 0; }
 void TReportEngine::put_EmailPriorityLevel(int32_t) {}
 
-bool TReportEngine::get_DisplayEmailButton() { return m_displayEmailButton; }
+bool TReportEngine::get_DisplayEmailButton() { return d->displayEmailButton; }
 void TReportEngine::put_DisplayEmailButton(bool value)
 {
-    m_displayEmailButton = value;
-    m_view->setControlShown("cmdEmail", value);
+    d->displayEmailButton = value;
+    d->view->setControlShown("cmdEmail", value);
 }
 
-uint8_t TReportEngine::get_EmailSMTPSecurity() { return m_report->EmailSetup.SmtpSecurity; }
-void TReportEngine::put_EmailSMTPSecurity(uint8_t value) { putChoice(m_report->EmailSetup.SmtpSecurity, value); }
-int32_t TReportEngine::get_EmailSMTPTimeout() { return m_report->EmailSetup.SmtpTimeout; }
+uint8_t TReportEngine::get_EmailSMTPSecurity() { return d->report->EmailSetup.SmtpSecurity; }
+void TReportEngine::put_EmailSMTPSecurity(uint8_t value) { putChoice(d->report->EmailSetup.SmtpSecurity, value); }
+int32_t TReportEngine::get_EmailSMTPTimeout() { return d->report->EmailSetup.SmtpTimeout; }
 void TReportEngine::put_EmailSMTPTimeout(int32_t value)
 {
     if (value >= 1)
-        m_report->EmailSetup.SmtpTimeout = value;
+        d->report->EmailSetup.SmtpTimeout = value;
 }
 
 } // namespace orv

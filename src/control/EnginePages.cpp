@@ -1,7 +1,7 @@
 // The page operations of the control: creating, sizing, deleting and
 // numbering pages, the page-level properties and navigation.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "document/PaperSizes.h"
 
@@ -13,32 +13,32 @@ Variant TReportEngine::NewPage(float nPageWidth, float nPageHeight, int32_t nOri
                          int32_t nPageNumber)
 {
     return runTrapped([&] {
-        m_report->newPage(nPageWidth, nPageHeight, nOrientation, nBinNumber, nPageNumber);
+        d->report->newPage(nPageWidth, nPageHeight, nOrientation, nBinNumber, nPageNumber);
         return Variant();
     });
 }
 
 void TReportEngine::NewPageByPaperSize(int32_t nPaperSize, int32_t nOrientation, int32_t nBinNumber, int32_t nPageNumber)
 {
-    runTrapped([&] { m_report->newPageByPaperSize(nPaperSize, nOrientation, nBinNumber, nPageNumber); });
+    runTrapped([&] { d->report->newPageByPaperSize(nPaperSize, nOrientation, nBinNumber, nPageNumber); });
 }
 
 void TReportEngine::SetPageByPaperSize(int32_t nPaperSize, int32_t nOrientation, int32_t)
 {
-    runTrapped([&] { m_report->setPageByPaperSize(nPaperSize, nOrientation); });
+    runTrapped([&] { d->report->setPageByPaperSize(nPaperSize, nOrientation); });
 }
 
 int32_t TReportEngine::DeletePage(int32_t nStartPage, int32_t nLastPage)
 {
     return runTrapped([&] {
-        m_report->deletePage(nStartPage, nLastPage);
+        d->report->deletePage(nStartPage, nLastPage);
         return 0;
     });
 }
 
 void TReportEngine::Clear()
 {
-    runTrapped([&] { m_report->clear(); });
+    runTrapped([&] { d->report->clear(); });
 }
 
 void TReportEngine::ClearAll()
@@ -48,97 +48,97 @@ void TReportEngine::ClearAll()
 
 bool TReportEngine::SetPageNumberToOne(int32_t nPageNumber)
 {
-    return runTrapped([&] { return m_report->setPageNumberToOne(nPageNumber); });
+    return runTrapped([&] { return d->report->setPageNumberToOne(nPageNumber); });
 }
 
 int32_t TReportEngine::get_nTotalPages()
 {
-    return m_report->pageCount();
+    return d->report->pageCount();
 }
 
 void TReportEngine::put_nTotalPages(int32_t) {}
 
 int32_t TReportEngine::get_nPageNumber()
 {
-    return m_report->viewPageNumber();
+    return d->report->viewPageNumber();
 }
 
 void TReportEngine::put_nPageNumber(int32_t) {}
 
 float TReportEngine::get_PageWidth()
 {
-    return m_report->layoutWidth();
+    return d->report->layoutWidth();
 }
 
 void TReportEngine::put_PageWidth(float value)
 {
-    runTrapped([&] { m_report->setLayoutWidth(value); });
+    runTrapped([&] { d->report->setLayoutWidth(value); });
 }
 
 float TReportEngine::get_PageHeight()
 {
-    return m_report->layoutHeight();
+    return d->report->layoutHeight();
 }
 
 void TReportEngine::put_PageHeight(float value)
 {
-    runTrapped([&] { m_report->setLayoutHeight(value); });
+    runTrapped([&] { d->report->setLayoutHeight(value); });
 }
 
 int32_t TReportEngine::get_PaperBin()
 {
     return runTrapped([&] {
-        m_report->syncDrawPageToViewPage();
-        return m_report->drawPage().PaperBin;
+        d->report->syncDrawPageToViewPage();
+        return d->report->drawPage().PaperBin;
     });
 }
 
 void TReportEngine::put_PaperBin(int32_t value)
 {
     runTrapped([&] {
-        m_report->syncDrawPageToViewPage();
+        d->report->syncDrawPageToViewPage();
         if (value > 0)
-            m_report->drawPage().PaperBin = value;
+            d->report->drawPage().PaperBin = value;
     });
 }
 
 int32_t TReportEngine::get_MediaType()
 {
-    return runTrapped([&] { return m_report->viewPage().MediaType; });
+    return runTrapped([&] { return d->report->viewPage().MediaType; });
 }
 
 void TReportEngine::put_MediaType(int32_t value)
 {
     runTrapped([&] {
         if (value > 0)
-            m_report->viewPage().MediaType = value;
+            d->report->viewPage().MediaType = value;
     });
 }
 
 Variant TReportEngine::get_PageForm()
 {
-    return runTrapped([&] { return Variant(m_report->viewPage().FormName); });
+    return runTrapped([&] { return Variant(d->report->viewPage().FormName); });
 }
 
 void TReportEngine::put_PageForm(const Variant& value)
 {
     runTrapped([&] {
         if (value.isString())
-            m_report->viewPage().FormName = value.toString();
+            d->report->viewPage().FormName = value.toString();
     });
 }
 
 int32_t TReportEngine::get_PageSize()
 {
     return runTrapped([&] {
-        const TPageObject& shown = m_report->viewPage();
+        const TPageObject& shown = d->report->viewPage();
         return lookUpPaperSize(shown.Width, shown.Height);
     });
 }
 
 void TReportEngine::put_PageSize(int32_t value)
 {
-    runTrapped([&] { m_report->viewPage().PaperSize = static_cast<int16_t>(value); });
+    runTrapped([&] { d->report->viewPage().PaperSize = static_cast<int16_t>(value); });
 }
 
 // Reserved page properties: accepted, no effect, no value.
@@ -157,28 +157,28 @@ void TReportEngine::put_nPageOrientation(int32_t) {}
 
 void TReportEngine::FirstPage()
 {
-    runTrapped([&] { m_report->firstPage(); });
+    runTrapped([&] { d->report->firstPage(); });
 }
 
 void TReportEngine::PriorPage()
 {
-    runTrapped([&] { m_report->priorPage(); });
+    runTrapped([&] { d->report->priorPage(); });
 }
 
 void TReportEngine::NextPage()
 {
-    runTrapped([&] { m_report->nextPage(); });
+    runTrapped([&] { d->report->nextPage(); });
 }
 
 void TReportEngine::LastPage()
 {
-    runTrapped([&] { m_report->lastPage(); });
+    runTrapped([&] { d->report->lastPage(); });
 }
 
 Variant TReportEngine::GotoPage(int32_t nPageNumber)
 {
     return runTrapped([&] {
-        m_report->gotoPage(nPageNumber);
+        d->report->gotoPage(nPageNumber);
         return Variant();
     });
 }

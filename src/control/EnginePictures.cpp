@@ -1,6 +1,6 @@
 // The picture operations of the control that read picture files.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "pictures/PictureInfo.h"
 
@@ -17,7 +17,7 @@ constexpr int32_t kNoInformation = -1;
 Variant TReportEngine::GetImageInfo(const Variant& attribute, const Variant& fileName)
 {
     return runTrapped([&] {
-        if (!m_report->GdiPlusAvailable || attribute.type() != VarType::I4 || !fileName.isString())
+        if (!d->report->GdiPlusAvailable || attribute.type() != VarType::I4 || !fileName.isString())
             return Variant(kNoInformation);
         const std::optional<TPictureAttribute> value = pictureAttribute(fileName.toString(), attribute.toInt32());
         if (!value)

@@ -1,7 +1,7 @@
 // The printer and print-job operations of the control: which printer is
 // current, its metrics and paper forms, the print settings, and PrintReport.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "printing/PrintJob.h"
 #include "printing/PrintConfirmDialog.h"
@@ -17,20 +17,20 @@ namespace orv {
 void TReportEngine::initPrinting()
 {
     // The count of the printer list the current printer has just read.
-    m_printers.Count = m_currentPrinter.count();
-    if (m_currentPrinter.index() >= 0) {
-        readPrinterMetrics(*m_report, m_currentPrinter.caps());
-        m_report->PrinterSetup.PrinterIndex = static_cast<int16_t>(m_currentPrinter.index());
+    d->printers.Count = d->currentPrinter.count();
+    if (d->currentPrinter.index() >= 0) {
+        readPrinterMetrics(*d->report, d->currentPrinter.caps());
+        d->report->PrinterSetup.PrinterIndex = static_cast<int16_t>(d->currentPrinter.index());
     }
 }
 
 void TReportEngine::selectPrinter(int32_t index)
 {
-    m_currentPrinter.select(index);
-    readPrinterMetrics(*m_report, m_currentPrinter.caps());
-    if (m_report->ShowPrinterMargins)
-        m_report->contentChanged();
-    m_report->PrinterSetup.PrinterIndex = static_cast<int16_t>(m_currentPrinter.index());
+    d->currentPrinter.select(index);
+    readPrinterMetrics(*d->report, d->currentPrinter.caps());
+    if (d->report->ShowPrinterMargins)
+        d->report->contentChanged();
+    d->report->PrinterSetup.PrinterIndex = static_cast<int16_t>(d->currentPrinter.index());
     refreshPrinterList();
 }
 
@@ -38,7 +38,7 @@ void TReportEngine::SetPrinterTo(const Variant& PrinterID)
 {
     runTrapped([&] {
         if (PrinterID.isString()) {
-            const int32_t found = m_currentPrinter.find(PrinterID.toString());
+            const int32_t found = d->currentPrinter.find(PrinterID.toString());
             if (found >= 0)
                 selectPrinter(found);
         } else if (PrinterID.type() == VarType::I4) {
@@ -47,22 +47,22 @@ void TReportEngine::SetPrinterTo(const Variant& PrinterID)
     });
 }
 
-int32_t TReportEngine::get_PrinterID() { return m_currentPrinter.index() + 1; }
+int32_t TReportEngine::get_PrinterID() { return d->currentPrinter.index() + 1; }
 
 void TReportEngine::put_PrinterID(int32_t value)
 {
     runTrapped([&] {
         if (value == -1)
             selectPrinter(-1);
-        else if (value >= 1 && value <= m_currentPrinter.count())
+        else if (value >= 1 && value <= d->currentPrinter.count())
             selectPrinter(value - 1);
     });
 }
 
 int32_t TReportEngine::get_CurrentPrinter() { return get_PrinterID(); }
-std::string TReportEngine::get_PrinterName() { return m_currentPrinter.name(); }
+std::string TReportEngine::get_PrinterName() { return d->currentPrinter.name(); }
 Variant TReportEngine::get_PrinterPort() { return Variant(); }
-int32_t TReportEngine::get_PrinterCount() { return m_printers.Count; }
+int32_t TReportEngine::get_PrinterCount() { return d->printers.Count; }
 
 // Paper size, bin and copies belong to the print settings and the pages;
 // these printer properties are accepted and ignored.
@@ -82,28 +82,28 @@ void TReportEngine::put_PrinterColor(int32_t) {}
 
 int32_t TReportEngine::get_PrinterPaperCount()
 {
-    return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).paperCount; });
+    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).paperCount; });
 }
 
 int32_t TReportEngine::get_PrinterBinCount()
 {
-    return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).binCount; });
+    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).binCount; });
 }
 
-int32_t TReportEngine::get_PrinterPhysicalOffsetX() { return m_report->PrinterOffsetXPixels; }
-int32_t TReportEngine::get_PrinterPhysicalOffsetY() { return m_report->PrinterOffsetYPixels; }
+int32_t TReportEngine::get_PrinterPhysicalOffsetX() { return d->report->PrinterOffsetXPixels; }
+int32_t TReportEngine::get_PrinterPhysicalOffsetY() { return d->report->PrinterOffsetYPixels; }
 
 // The current printer's default settings: its resolution as print quality
 // and vertical resolution, colour mode 2 for a colour printer and 1 for a
 // monochrome one, and no collation, which a printer leaves to the job.
 int32_t TReportEngine::get_PrinterYResolution()
 {
-    return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).dpiY; });
+    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).dpiY; });
 }
 
 int32_t TReportEngine::get_PrinterPrintQuality()
 {
-    return runTrapped([&] { return m_currentPrinter.caps().value_or(TPrinterCaps{}).dpiX; });
+    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).dpiX; });
 }
 
 int32_t TReportEngine::get_PrinterCollate() { return 0; }
@@ -111,17 +111,17 @@ int32_t TReportEngine::get_PrinterCollate() { return 0; }
 int32_t TReportEngine::get_PrinterColor()
 {
     return runTrapped([&] {
-        const std::optional<TPrinterCaps> caps = m_currentPrinter.caps();
+        const std::optional<TPrinterCaps> caps = d->currentPrinter.caps();
         return caps ? (caps->colour ? 2 : 1) : 0;
     });
 }
 
-int32_t TReportEngine::get_PrinterScale() { return m_report->PrinterScale; }
+int32_t TReportEngine::get_PrinterScale() { return d->report->PrinterScale; }
 
 void TReportEngine::put_PrinterScale(int32_t value)
 {
     if (value >= 2 && value <= 399)
-        m_report->PrinterScale = value;
+        d->report->PrinterScale = value;
 }
 
 Variant TReportEngine::PrinterAddForm(const Variant& cFormName, Currency nFormWidth, Currency nFormHeight,
@@ -129,7 +129,7 @@ Variant TReportEngine::PrinterAddForm(const Variant& cFormName, Currency nFormWi
                                 Currency nBottomMargin, const Variant& cPrinterName)
 {
     return runTrapped([&] {
-        m_lastError = 0;
+        d->lastError = 0;
         TPaperForm form;
         form.name = cFormName.toString();
         form.width = formLength(nFormWidth);
@@ -138,19 +138,19 @@ Variant TReportEngine::PrinterAddForm(const Variant& cFormName, Currency nFormWi
         form.top = formLength(nTopMargin);
         form.right = formLength(Currency{nFormWidth.scaled - nRightMargin.scaled});
         form.bottom = formLength(Currency{nFormHeight.scaled - nBottomMargin.scaled});
-        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : m_currentPrinter.name();
-        m_lastError = addPrinterForm(printer, form);
-        return Variant(m_lastError == 0);
+        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : d->currentPrinter.name();
+        d->lastError = addPrinterForm(printer, form);
+        return Variant(d->lastError == 0);
     });
 }
 
 Variant TReportEngine::PrinterDeleteForm(const Variant& cFormName, const Variant& cPrinterName)
 {
     return runTrapped([&] {
-        m_lastError = 0;
-        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : m_currentPrinter.name();
-        m_lastError = deletePrinterForm(printer, cFormName.toString());
-        return Variant(m_lastError == 0);
+        d->lastError = 0;
+        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : d->currentPrinter.name();
+        d->lastError = deletePrinterForm(printer, cFormName.toString());
+        return Variant(d->lastError == 0);
     });
 }
 
@@ -162,19 +162,19 @@ Variant TReportEngine::PrintReport(const Variant& PrinterID, int32_t nStartPage,
                              const Variant& cFileName, bool)
 {
     return runTrapped([&] {
-        TPrinterSetup& setup = m_report->PrinterSetup;
+        TPrinterSetup& setup = d->report->PrinterSetup;
         const TPrinterSetup remembered = setup;
-        const int32_t pageCount = m_report->pageCount();
+        const int32_t pageCount = d->report->pageCount();
         bool forceDialog = false;
         if (PrinterID.isString()) {
-            const int32_t found = m_currentPrinter.find(PrinterID.toString());
+            const int32_t found = d->currentPrinter.find(PrinterID.toString());
             if (found >= 0)
                 setup.PrinterIndex = static_cast<int16_t>(found);
         } else if (PrinterID.isNumeric()) {
             const int32_t number = PrinterID.toInt32();
             if (number == -1)
                 selectPrinter(-1);
-            else if (number < -1 || number == 0 || number > m_currentPrinter.count())
+            else if (number < -1 || number == 0 || number > d->currentPrinter.count())
                 forceDialog = true;
             else if (PrinterID.type() == VarType::I4)
                 setup.PrinterIndex = static_cast<int16_t>(number - 1);
@@ -207,76 +207,76 @@ int32_t TReportEngine::printWithCurrentSettings(bool prompt)
 {
     std::unique_ptr<IPrintDialog> dialog;
     std::unique_ptr<IPrintJobProgress> progress;
-    if (prompt && m_ownedUi) {
-        dialog = std::make_unique<TPrintOptionsDialog>(*m_report, *m_ui, dialogParent());
-        progress = std::make_unique<TPrintProgressWindow>(*m_ui, dialogParent());
+    if (prompt && d->ownedUi) {
+        dialog = std::make_unique<TPrintOptionsDialog>(*d->report, *d->ui, dialogParent());
+        progress = std::make_unique<TPrintProgressWindow>(*d->ui, dialogParent());
     } else if (prompt) {
-        dialog = std::make_unique<TPrintConfirmDialog>(*m_ui);
+        dialog = std::make_unique<TPrintConfirmDialog>(*d->ui);
     }
-    TPrintJobContext context{m_currentPrinter, *m_ui, dialog.get(), progress.get(),
-                             std::max(m_report->viewPageNumber(), 1)};
-    return runPrintJob(*m_report, context);
+    TPrintJobContext context{d->currentPrinter, *d->ui, dialog.get(), progress.get(),
+                             std::max(d->report->viewPageNumber(), 1)};
+    return runPrintJob(*d->report, context);
 }
 
-bool TReportEngine::get_DisplayPrinterList() { return m_displayPrinterList; }
+bool TReportEngine::get_DisplayPrinterList() { return d->displayPrinterList; }
 void TReportEngine::put_DisplayPrinterList(bool value)
 {
-    m_displayPrinterList = value;
-    m_view->setControlShown("cboPrinters", value);
+    d->displayPrinterList = value;
+    d->view->setControlShown("cboPrinters", value);
 }
 
 // --- print settings
 
-int32_t TReportEngine::get_PrintStartPage() { return m_report->PrinterSetup.StartPage; }
+int32_t TReportEngine::get_PrintStartPage() { return d->report->PrinterSetup.StartPage; }
 
 void TReportEngine::put_PrintStartPage(int32_t value)
 {
     if (value >= 0)
-        m_report->PrinterSetup.StartPage = value;
+        d->report->PrinterSetup.StartPage = value;
 }
 
-int32_t TReportEngine::get_PrintEndPage() { return m_report->PrinterSetup.EndPage; }
+int32_t TReportEngine::get_PrintEndPage() { return d->report->PrinterSetup.EndPage; }
 
 void TReportEngine::put_PrintEndPage(int32_t value)
 {
     if (value >= 0)
-        m_report->PrinterSetup.EndPage = value;
+        d->report->PrinterSetup.EndPage = value;
 }
 
-int32_t TReportEngine::get_PrintCopies() { return m_report->PrinterSetup.Copies; }
+int32_t TReportEngine::get_PrintCopies() { return d->report->PrinterSetup.Copies; }
 
 void TReportEngine::put_PrintCopies(int32_t value)
 {
     if (value >= 1)
-        m_report->PrinterSetup.Copies = value;
+        d->report->PrinterSetup.Copies = value;
 }
 
-float TReportEngine::get_nXPrintOffset() { return singleOfCurrency(m_report->PrintOffsetX); }
+float TReportEngine::get_nXPrintOffset() { return singleOfCurrency(d->report->PrintOffsetX); }
 void TReportEngine::put_nXPrintOffset(float value)
 {
-    runTrapped([&] { m_report->PrintOffsetX = currencyOfSingle(value); });
+    runTrapped([&] { d->report->PrintOffsetX = currencyOfSingle(value); });
 }
-float TReportEngine::get_nYPrintOffset() { return singleOfCurrency(m_report->PrintOffsetY); }
+float TReportEngine::get_nYPrintOffset() { return singleOfCurrency(d->report->PrintOffsetY); }
 void TReportEngine::put_nYPrintOffset(float value)
 {
-    runTrapped([&] { m_report->PrintOffsetY = currencyOfSingle(value); });
+    runTrapped([&] { d->report->PrintOffsetY = currencyOfSingle(value); });
 }
 
 // A percentage the host may keep with the report; printing scales by
 // PrinterScale instead.
-int32_t TReportEngine::get_nPrintScale() { return m_storedPrintScale; }
+int32_t TReportEngine::get_nPrintScale() { return d->storedPrintScale; }
 
 void TReportEngine::put_nPrintScale(int32_t value)
 {
     if (value >= 1 && value <= 1000)
-        m_storedPrintScale = value;
+        d->storedPrintScale = value;
 }
 
-bool TReportEngine::get_DisplayPrintButton() { return m_displayPrintButton; }
+bool TReportEngine::get_DisplayPrintButton() { return d->displayPrintButton; }
 void TReportEngine::put_DisplayPrintButton(bool value)
 {
-    m_displayPrintButton = value;
-    m_view->setControlShown("cmdPrintReport", value);
+    d->displayPrintButton = value;
+    d->view->setControlShown("cmdPrintReport", value);
 }
 
 } // namespace orv

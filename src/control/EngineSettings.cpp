@@ -1,7 +1,7 @@
 // The properties that only store a setting: each reads and writes the field
 // its row of Operations.def names, so they need no bodies of their own.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 namespace orv {
 

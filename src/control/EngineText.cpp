@@ -1,7 +1,7 @@
 // The text operations of the control: text objects, report fields, text
 // measuring and the PDF font list that text fills.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "document/TextLayout.h"
 #include "document/TextObjects.h"
@@ -56,7 +56,7 @@ void TReportEngine::AddText(const Variant& cName, const Variant& cText, float nH
         args.alphaLevel = nAlphaLevel;
         args.trimmingStyle = nStringTrimmingStyle;
         args.lineSpacing = nLineSpacing;
-        addText(*m_report, args, screenPixelsPerInch());
+        addText(*d->report, args, screenPixelsPerInch());
     });
 }
 
@@ -86,35 +86,35 @@ void TReportEngine::AddReportField(const Variant& cName, const Variant& cExpress
         args.alignment = nAlignment;
         args.subType = optionalText(cSubType);
         args.alphaLevel = nAlphaLevel;
-        addReportField(*m_report, args);
+        addReportField(*d->report, args);
     });
 }
 
 Variant TReportEngine::GetTextHeight(int32_t, int32_t, int32_t nWidth, const Variant& cText, int32_t nAlignment)
 {
     return runTrapped([&] {
-        m_lastTextHeight = measureTextHeight(*m_report, nWidth, cText.toString(), nAlignment, screenPixelsPerInch());
-        return Variant(m_lastTextHeight);
+        d->lastTextHeight = measureTextHeight(*d->report, nWidth, cText.toString(), nAlignment, screenPixelsPerInch());
+        return Variant(d->lastTextHeight);
     });
 }
 
 int32_t TReportEngine::get_LastTextHeight()
 {
-    return m_lastTextHeight;
+    return d->lastTextHeight;
 }
 
 void TReportEngine::put_LastTextHeight(int32_t) {}
 
 int32_t TReportEngine::get_PDFFontCount()
 {
-    return static_cast<int32_t>(m_report->PdfFonts.size());
+    return static_cast<int32_t>(d->report->PdfFonts.size());
 }
 
 Variant TReportEngine::PDFFontMetric(int32_t nFontIndex, int32_t nAttribute, int32_t nEmbedFont)
 {
     if (nFontIndex < 1 || nFontIndex > get_PDFFontCount())
         return Variant("");
-    TPDFReportFont& entry = m_report->PdfFonts[nFontIndex - 1];
+    TPDFReportFont& entry = d->report->PdfFonts[nFontIndex - 1];
     switch (nAttribute) {
     case 0:
         return Variant(entry.Name);

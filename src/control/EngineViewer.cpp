@@ -2,7 +2,7 @@
 // switches and host buttons, and the work and events behind the preview's
 // own buttons, menus, mouse and keys.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "control/EngineError.h"
 #include "document/GraphicObjects.h"
@@ -36,9 +36,9 @@ QString optionalText(const Variant& value)
 void TReportEngine::refreshPrinterList()
 {
     std::vector<std::string> names;
-    for (const TInstalledPrinter& printer : m_currentPrinter.printers())
+    for (const TInstalledPrinter& printer : d->currentPrinter.printers())
         names.push_back(printer.name);
-    m_view->setPrinters(names, m_currentPrinter.index());
+    d->view->setPrinters(names, d->currentPrinter.index());
 }
 
 template <class Body>
@@ -47,148 +47,148 @@ void TReportEngine::runFromViewer(Body&& body)
     try {
         runTrapped(body);
     } catch (const EngineError& failure) {
-        m_ui->showMessage("Orv Report Engine", failure.what(), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+        d->ui->showMessage("Orv Report Engine", failure.what(), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
     }
 }
 
 // --- zoom ---------------------------------------------------------------------------------
 
-int32_t TReportEngine::get_Scale() { return m_view->zoomPercent(); }
-void TReportEngine::put_Scale(int32_t value) { m_view->setScale(value); }
-int32_t TReportEngine::get_nCurrentScale() { return m_view->zoomPercent(); }
+int32_t TReportEngine::get_Scale() { return d->view->zoomPercent(); }
+void TReportEngine::put_Scale(int32_t value) { d->view->setScale(value); }
+int32_t TReportEngine::get_nCurrentScale() { return d->view->zoomPercent(); }
 void TReportEngine::put_nCurrentScale(int32_t) {}
-int32_t TReportEngine::get_nZoomScale() { return m_view->zoomStep(); }
-void TReportEngine::put_nZoomScale(int32_t value) { m_view->setZoomStep(value); }
-void TReportEngine::ZoomIn() { m_view->zoomBy(m_view->zoomStep()); }
-void TReportEngine::ZoomOut() { m_view->zoomBy(-m_view->zoomStep()); }
+int32_t TReportEngine::get_nZoomScale() { return d->view->zoomStep(); }
+void TReportEngine::put_nZoomScale(int32_t value) { d->view->setZoomStep(value); }
+void TReportEngine::ZoomIn() { d->view->zoomBy(d->view->zoomStep()); }
+void TReportEngine::ZoomOut() { d->view->zoomBy(-d->view->zoomStep()); }
 
 // --- what the page area shows ---------------------------------------------------------------
 
-float TReportEngine::get_nXOffset() { return m_xOffset; }
+float TReportEngine::get_nXOffset() { return d->xOffset; }
 
 void TReportEngine::put_nXOffset(float value)
 {
-    m_xOffset = value;
-    m_report->PreviewOffsetX = Currency::fromInches(value);
-    m_report->contentChanged();
+    d->xOffset = value;
+    d->report->PreviewOffsetX = Currency::fromInches(value);
+    d->report->contentChanged();
 }
 
-float TReportEngine::get_nYOffset() { return m_yOffset; }
+float TReportEngine::get_nYOffset() { return d->yOffset; }
 
 void TReportEngine::put_nYOffset(float value)
 {
-    m_yOffset = value;
-    m_report->PreviewOffsetY = Currency::fromInches(value);
-    m_report->contentChanged();
+    d->yOffset = value;
+    d->report->PreviewOffsetY = Currency::fromInches(value);
+    d->report->contentChanged();
 }
 
-int32_t TReportEngine::get_nBackgroundColor() { return colourOf(m_view->backgroundColor()); }
-void TReportEngine::put_nBackgroundColor(int32_t value) { m_view->setBackgroundColor(qColourOf(value)); }
-int32_t TReportEngine::get_nPaperColor() { return static_cast<int32_t>(m_report->PaperColor); }
+int32_t TReportEngine::get_nBackgroundColor() { return colourOf(d->view->backgroundColor()); }
+void TReportEngine::put_nBackgroundColor(int32_t value) { d->view->setBackgroundColor(qColourOf(value)); }
+int32_t TReportEngine::get_nPaperColor() { return static_cast<int32_t>(d->report->PaperColor); }
 
 void TReportEngine::put_nPaperColor(int32_t value)
 {
-    m_report->PaperColor = colourValue(value);
-    m_report->contentChanged();
+    d->report->PaperColor = colourValue(value);
+    d->report->contentChanged();
 }
 
-bool TReportEngine::get_DisplayGrid() { return m_report->ShowGrid; }
+bool TReportEngine::get_DisplayGrid() { return d->report->ShowGrid; }
 
 void TReportEngine::put_DisplayGrid(bool value)
 {
-    m_report->ShowGrid = value;
-    m_view->setGridButtonPressed(value);
-    m_report->contentChanged();
+    d->report->ShowGrid = value;
+    d->view->setGridButtonPressed(value);
+    d->report->contentChanged();
 }
 
-int32_t TReportEngine::get_nGridColor() { return static_cast<int32_t>(m_report->GridColor); }
+int32_t TReportEngine::get_nGridColor() { return static_cast<int32_t>(d->report->GridColor); }
 
 void TReportEngine::put_nGridColor(int32_t value)
 {
-    m_report->GridColor = colourValue(value);
-    m_report->contentChanged();
+    d->report->GridColor = colourValue(value);
+    d->report->contentChanged();
 }
 
-int32_t TReportEngine::get_DisplayPagesPerPage() { return m_report->ViewPagesPerSheet; }
+int32_t TReportEngine::get_DisplayPagesPerPage() { return d->report->ViewPagesPerSheet; }
 
 // Stored only: the page shows the new scale at its next paint.
 void TReportEngine::put_DisplayPagesPerPage(int32_t value)
 {
     if (value == 1 || value == 2 || value == 4 || value == 8)
-        m_report->ViewPagesPerSheet = static_cast<uint8_t>(value);
+        d->report->ViewPagesPerSheet = static_cast<uint8_t>(value);
 }
 
 int32_t TReportEngine::get_DisplayPageMode() { return 0; }
 void TReportEngine::put_DisplayPageMode(int32_t) {}
-bool TReportEngine::get_DisplayPageBorder() { return m_report->ShowPageBorder; }
+bool TReportEngine::get_DisplayPageBorder() { return d->report->ShowPageBorder; }
 
 void TReportEngine::put_DisplayPageBorder(bool value)
 {
-    m_report->ShowPageBorder = value;
-    m_report->contentChanged();
+    d->report->ShowPageBorder = value;
+    d->report->contentChanged();
 }
 
-int32_t TReportEngine::get_DisplayPageBorderSize() { return m_report->PageBorderSize; }
+int32_t TReportEngine::get_DisplayPageBorderSize() { return d->report->PageBorderSize; }
 
 void TReportEngine::put_DisplayPageBorderSize(int32_t value)
 {
-    m_report->PageBorderSize = static_cast<uint8_t>(std::clamp(value, 0, 255));
-    m_view->relayout();
+    d->report->PageBorderSize = static_cast<uint8_t>(std::clamp(value, 0, 255));
+    d->view->relayout();
 }
 
-int32_t TReportEngine::get_DisplayPaperStyle() { return m_report->PaperStyle; }
+int32_t TReportEngine::get_DisplayPaperStyle() { return d->report->PaperStyle; }
 
 void TReportEngine::put_DisplayPaperStyle(int32_t value)
 {
     if (value < 0)
         return;
-    m_report->PaperStyle = value;
-    m_report->contentChanged();
+    d->report->PaperStyle = value;
+    d->report->contentChanged();
 }
 
-bool TReportEngine::get_DisplayPrinterMargins() { return m_report->ShowPrinterMargins; }
+bool TReportEngine::get_DisplayPrinterMargins() { return d->report->ShowPrinterMargins; }
 
 void TReportEngine::put_DisplayPrinterMargins(bool value)
 {
     runTrapped([&] {
-        readPrinterMetrics(*m_report, m_currentPrinter.caps());
-        m_report->ShowPrinterMargins = value;
-        m_view->relayout();
-        m_report->contentChanged();
+        readPrinterMetrics(*d->report, d->currentPrinter.caps());
+        d->report->ShowPrinterMargins = value;
+        d->view->relayout();
+        d->report->contentChanged();
     });
 }
 
-int32_t TReportEngine::get_DisplayUnitOfMeasure() { return static_cast<int32_t>(m_view->unitOfMeasure()); }
-void TReportEngine::put_DisplayUnitOfMeasure(int32_t value) { m_view->setUnitOfMeasure(value); }
+int32_t TReportEngine::get_DisplayUnitOfMeasure() { return static_cast<int32_t>(d->view->unitOfMeasure()); }
+void TReportEngine::put_DisplayUnitOfMeasure(int32_t value) { d->view->setUnitOfMeasure(value); }
 
 // --- toolbar and menus --------------------------------------------------------------------
 
-bool TReportEngine::get_DisplayToolbar() { return m_view->toolbarShown(); }
-void TReportEngine::put_DisplayToolbar(bool value) { m_view->setToolbarShown(value); }
-int32_t TReportEngine::get_DisplayToolbarStyle() { return m_view->toolbarStyle(); }
-void TReportEngine::put_DisplayToolbarStyle(int32_t value) { m_view->setToolbarStyle(value); }
-bool TReportEngine::get_DisplayStatusBar() { return m_view->statusBarShown(); }
+bool TReportEngine::get_DisplayToolbar() { return d->view->toolbarShown(); }
+void TReportEngine::put_DisplayToolbar(bool value) { d->view->setToolbarShown(value); }
+int32_t TReportEngine::get_DisplayToolbarStyle() { return d->view->toolbarStyle(); }
+void TReportEngine::put_DisplayToolbarStyle(int32_t value) { d->view->setToolbarStyle(value); }
+bool TReportEngine::get_DisplayStatusBar() { return d->view->statusBarShown(); }
 void TReportEngine::put_DisplayStatusBar(bool) {}
 
-bool TReportEngine::get_DisplayZoomButtons() { return m_view->controlShown("cmdZoomIn"); }
+bool TReportEngine::get_DisplayZoomButtons() { return d->view->controlShown("cmdZoomIn"); }
 
 void TReportEngine::put_DisplayZoomButtons(bool value)
 {
-    m_view->setControlShown("cmdZoomIn", value);
-    m_view->setControlShown("cmdZoomOut", value);
+    d->view->setControlShown("cmdZoomIn", value);
+    d->view->setControlShown("cmdZoomOut", value);
 }
 
-bool TReportEngine::get_DisplayPageScale() { return m_view->controlShown("txtScale"); }
+bool TReportEngine::get_DisplayPageScale() { return d->view->controlShown("txtScale"); }
 
 void TReportEngine::put_DisplayPageScale(bool value)
 {
-    m_view->setControlShown("txtScale", value);
-    m_view->setControlShown("cmdZoomPreview", value);
+    d->view->setControlShown("txtScale", value);
+    d->view->setControlShown("cmdZoomPreview", value);
 }
 
 #define ORV_TOOLBAR_SWITCH(Name, Control)                                          \
-    bool TReportEngine::get_##Name() { return m_view->controlShown(Control); }       \
-    void TReportEngine::put_##Name(bool value) { m_view->setControlShown(Control, value); }
+    bool TReportEngine::get_##Name() { return d->view->controlShown(Control); }       \
+    void TReportEngine::put_##Name(bool value) { d->view->setControlShown(Control, value); }
 
 ORV_TOOLBAR_SWITCH(DisplayActualSizeButton, "cmdActualSize")
 ORV_TOOLBAR_SWITCH(DisplayFitToWidthButton, "cmdFitToWidth")
@@ -202,14 +202,14 @@ ORV_TOOLBAR_SWITCH(DisplayPageScroller, "PagePosScrollbar")
 
 #undef ORV_TOOLBAR_SWITCH
 
-bool TReportEngine::get_DisplayPageNavigation() { return m_view->controlShown("cmdFirstPage"); }
-void TReportEngine::put_DisplayPageNavigation(bool value) { m_view->setNavigationShown(value); }
+bool TReportEngine::get_DisplayPageNavigation() { return d->view->controlShown("cmdFirstPage"); }
+void TReportEngine::put_DisplayPageNavigation(bool value) { d->view->setNavigationShown(value); }
 
 void TReportEngine::AddToolbarButton(const Variant& cName, const Variant& cBitmapFileName, const Variant& cHint,
                                int32_t nPosition)
 {
     runTrapped([&] {
-        m_view->addToolbarButton(QString::fromStdString(cName.toString()), optionalText(cBitmapFileName),
+        d->view->addToolbarButton(QString::fromStdString(cName.toString()), optionalText(cBitmapFileName),
                                     optionalText(cHint), std::max(nPosition, 1));
     });
 }
@@ -226,7 +226,7 @@ void TReportEngine::addDocument()
 {
     runFromViewer([&] {
         const std::optional<std::string> chosen =
-            m_ui->openFileName("Add Document", "Documents (*.doc *.docx *.odt *.rtf);;All files (*)", "");
+            d->ui->openFileName("Add Document", "Documents (*.doc *.docx *.odt *.rtf);;All files (*)", "");
         if (chosen)
             AddWordDocument(Variant(std::string("Document")), Variant(*chosen));
     });
@@ -245,14 +245,14 @@ void TReportEngine::deletePage()
 void TReportEngine::showHelp()
 {
     runFromViewer([&] {
-        if (!m_helpFile.empty())
-            m_ui->openDocument(m_helpFile);
+        if (!d->helpFile.empty())
+            d->ui->openDocument(d->helpFile);
     });
 }
 
 void TReportEngine::copyViewPage()
 {
-    runFromViewer([&] { CopyPageToClipboard(m_report->viewPageNumber()); });
+    runFromViewer([&] { CopyPageToClipboard(d->report->viewPageNumber()); });
 }
 
 void TReportEngine::showAbout() { AboutBox(); }
@@ -266,13 +266,13 @@ void TReportEngine::placeClipboardPicture(const QRectF& inches, int32_t imageSca
 {
     runFromViewer([&] {
         if (std::optional<TClipboardPicture> picture = TClipboardPicture::take()) {
-            addClipboardPicture(m_report->TempFiles, m_report->viewPage(), *picture, std::string(),
+            addClipboardPicture(d->report->TempFiles, d->report->viewPage(), *picture, std::string(),
                                 TObjectPlace::fromInches(static_cast<float>(inches.left()),
                                                          static_cast<float>(inches.top()),
                                                          static_cast<float>(inches.width()),
                                                          static_cast<float>(inches.height())),
                                 imageScaling);
-            m_report->contentChanged();
+            d->report->contentChanged();
         }
     });
 }

@@ -1,7 +1,7 @@
 // What the viewer's buttons and page menu start: the PDF options dialog and
 // export, the Save As Image dialog, the e-mail editors and the print job.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "platform/UiServices.h"
 #include "viewer/EmailFromViewer.h"
@@ -32,41 +32,41 @@ void tellingFailures(TUiServices& ui, Action&& action)
 
 void TReportEngine::saveToPdfFromViewer()
 {
-    tellingFailures(*m_ui, [this] {
-        if (m_ownedUi) {
-            TPdfOptionsDialog dialog(*m_report, m_interfaceTexts, *m_ui, m_report->viewPageNumber(), dialogParent());
-            TPdfProgressWindow progress(*m_ui, dialogParent());
-            runPdfToolbarExport(*m_report, *m_ui, dialog, &progress);
+    tellingFailures(*d->ui, [this] {
+        if (d->ownedUi) {
+            TPdfOptionsDialog dialog(*d->report, d->interfaceTexts, *d->ui, d->report->viewPageNumber(), dialogParent());
+            TPdfProgressWindow progress(*d->ui, dialogParent());
+            runPdfToolbarExport(*d->report, *d->ui, dialog, &progress);
         } else {
-            TPdfSaveConfirmation confirmation(*m_report, *m_ui);
-            runPdfToolbarExport(*m_report, *m_ui, confirmation, nullptr);
+            TPdfSaveConfirmation confirmation(*d->report, *d->ui);
+            runPdfToolbarExport(*d->report, *d->ui, confirmation, nullptr);
         }
     });
 }
 
 void TReportEngine::saveAsImageFromViewer()
 {
-    tellingFailures(*m_ui, [this] {
-        if (m_ownedUi) {
-            TSaveAsImageDialog dialog(*m_report, m_interfaceTexts, *m_ui, dialogParent());
+    tellingFailures(*d->ui, [this] {
+        if (d->ownedUi) {
+            TSaveAsImageDialog dialog(*d->report, d->interfaceTexts, *d->ui, dialogParent());
             dialog.exec();
         } else {
-            saveAsImageWithoutDialog(*m_report, *m_ui);
+            saveAsImageWithoutDialog(*d->report, *d->ui);
         }
     });
 }
 
 void TReportEngine::emailFromViewer()
 {
-    tellingFailures(*m_ui, [this] {
-        emailReportFromViewer(*m_report, m_interfaceTexts, *m_ui, dialogParent(), m_ownedUi != nullptr);
+    tellingFailures(*d->ui, [this] {
+        emailReportFromViewer(*d->report, d->interfaceTexts, *d->ui, dialogParent(), d->ownedUi != nullptr);
     });
 }
 
 // The print settings as they are, the print dialog first when asked for.
 void TReportEngine::printFromViewer()
 {
-    tellingFailures(*m_ui, [this] { printWithCurrentSettings(m_report->PrinterSetup.PromptForPrint); });
+    tellingFailures(*d->ui, [this] { printWithCurrentSettings(d->report->PrinterSetup.PromptForPrint); });
 }
 
 } // namespace orv

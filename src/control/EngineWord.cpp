@@ -2,7 +2,7 @@
 // document, a document's pages taken in as page pictures, and the viewer's
 // "Add Word Document" button.
 
-#include "control/ReportEngine.h"
+#include "control/EnginePrivate.h"
 
 #include "export/WordDocuments.h"
 
@@ -23,7 +23,7 @@ Variant TReportEngine::SaveToWord(Variant& cFileName, bool lOpenFile)
         if (!isFileName(cFileName))
             return Variant(int32_t{-1});
         std::string fileName = cFileName.toString();
-        const int32_t result = saveReportToWord(*m_report, *m_ui, fileName, lOpenFile);
+        const int32_t result = saveReportToWord(*d->report, *d->ui, fileName, lOpenFile);
         cFileName = Variant(fileName);
         return Variant(result);
     });
@@ -36,17 +36,17 @@ Variant TReportEngine::AddWordDocument(const Variant& cName, const Variant& cFil
     return runTrapped([&] {
         if (!isFileName(cFileName))
             return Variant(int32_t{-1});
-        const int32_t result = addWordDocument(*m_report, cName.toString(), cFileName.toString());
-        m_report->contentChanged();
+        const int32_t result = addWordDocument(*d->report, cName.toString(), cFileName.toString());
+        d->report->contentChanged();
         return Variant(result);
     });
 }
 
-bool TReportEngine::get_DisplayAddDocumentButton() { return m_displayAddDocumentButton; }
+bool TReportEngine::get_DisplayAddDocumentButton() { return d->displayAddDocumentButton; }
 void TReportEngine::put_DisplayAddDocumentButton(bool value)
 {
-    m_displayAddDocumentButton = value;
-    m_view->setControlShown("cmdAddWordDocument", value);
+    d->displayAddDocumentButton = value;
+    d->view->setControlShown("cmdAddWordDocument", value);
 }
 
 } // namespace orv

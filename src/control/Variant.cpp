@@ -1,5 +1,6 @@
 #include "control/Variant.h"
 
+#include "document/Units.h"
 #include "platform/AsciiText.h"
 
 #include <charconv>

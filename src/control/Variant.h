@@ -1,7 +1,7 @@
 #pragma once
 
 #include "control/EngineError.h"
-#include "document/Units.h"
+#include "document/Currency.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Currency.h"
 #include "platform/Rounding.h"
 
 #include <cmath>
@@ -7,15 +8,6 @@
 #include <stdexcept>
 
 namespace orv {
-
-// A currency value: a 64-bit count of ten-thousandths.
-struct Currency {
-    int64_t scaled = 0;
-
-    static constexpr Currency fromInches(double inches) { return Currency{static_cast<int64_t>(inches * 10000)}; }
-    double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
-    friend bool operator==(Currency, Currency) = default;
-};
 
 // Numbers an operation cannot hold (not finite, or beyond what the setting
 // stores) fail the operation before it changes anything.

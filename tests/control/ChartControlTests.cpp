@@ -1,3 +1,5 @@
+#include "document/Report.h"
+#include "document/Chart.h"
 #include "LateBoundControlTest.h"
 #include <orvreport/Dispatch.h>
 #include <orvreport/EngineError.h>

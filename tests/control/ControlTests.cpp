@@ -1,4 +1,5 @@
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>

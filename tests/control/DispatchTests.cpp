@@ -1,3 +1,4 @@
+#include "document/Report.h"
 #include "LateBoundControlTest.h"
 #include <orvreport/Dispatch.h>
 #include <orvreport/TORVREP.h>

@@ -3,6 +3,7 @@
 // as 0 or false. These tests call each operation with its shortest argument
 // list and with the full list spelled out, and compare what each produced.
 
+#include "document/Report.h"
 #include "LateBoundControlTest.h"
 #include <orvreport/Dispatch.h>
 

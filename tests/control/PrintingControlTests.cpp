@@ -3,6 +3,7 @@
 // and what PrintReport puts on which sheet in which order.
 #include <orvreport/Dispatch.h>
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
 #include "printing/PrinterForms.h"
 

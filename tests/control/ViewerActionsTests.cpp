@@ -2,6 +2,8 @@
 // through the control: real dialogs when the control shows its own, the
 // non-blocking stand-ins when the host answers dialogs itself.
 #include <orvreport/TORVREP.h>
+#include "viewer/InterfaceTexts.h"
+#include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
 #include "viewer/DialogTesting.h"
 

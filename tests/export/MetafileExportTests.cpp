@@ -4,6 +4,7 @@
 
 #include <orvreport/Dispatch.h>
 #include <orvreport/EngineError.h>
+#include "document/Report.h"
 #include "export/PageImageExport.h"
 #include "metafile/MetafilePlayer.h"
 

@@ -1,3 +1,4 @@
+#include "document/Report.h"
 #include "InFolderTesting.h"
 #include "render/PageImageTesting.h"
 

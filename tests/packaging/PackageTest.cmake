@@ -80,7 +80,9 @@ function(build_and_run_example root_prefix scratch)
   file(READ "${scratch}/build/CMakeCache.txt" cache)
   expect_contains("${cache}" "OrvReport_DIR:PATH=${root_prefix}/" "the example's CMake cache")
   file(MAKE_DIRECTORY "${scratch}/out")
-  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${scratch}/build/invoice" "${scratch}/out")
+  # A console program: no display, no platform chosen, no Qt application of its own.
+  run(${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+      "${scratch}/build/invoice" "${scratch}/out")
   check_invoice("${scratch}/out")
 endfunction()
 
@@ -140,11 +142,17 @@ set(installed "${WORK_DIR}/installed")
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${installed}")
   run(${CMAKE_COMMAND} -E env "DESTDIR=${installed}" ${CMAKE_COMMAND} --install "${BUILD_DIR}")
-  # Public headers at <orvreport/...>; the engine's own only under private/.
+  # The public headers at <orvreport/...>, one folder and none of the
+  # engine's own records: the report model stays out of the host's reach.
   file(GLOB top RELATIVE "${installed}${PREFIX}/include/orvreport" "${installed}${PREFIX}/include/orvreport/*")
   foreach(entry ${top})
-    if(IS_DIRECTORY "${installed}${PREFIX}/include/orvreport/${entry}" AND NOT entry STREQUAL "private")
-      message(FATAL_ERROR "include/orvreport/${entry}: only private/ may hold the engine's own folders")
+    if(IS_DIRECTORY "${installed}${PREFIX}/include/orvreport/${entry}")
+      message(FATAL_ERROR "include/orvreport/${entry}: the public headers hold no folders")
+    endif()
+  endforeach()
+  foreach(internal Report.h Page.h ReportObject.h Preview.h UiServices.h)
+    if(EXISTS "${installed}${PREFIX}/include/orvreport/${internal}")
+      message(FATAL_ERROR "include/orvreport/${internal} is the engine's own header")
     endif()
   endforeach()
   file(GLOB_RECURSE headers "${installed}${PREFIX}/include/*.h")

@@ -1,6 +1,7 @@
 // Reports exported to PDF, checked with the tools PDF users have: qpdf,
 // poppler (pdfinfo, pdftotext -bbox, pdftoppm, pdffonts) and zbar.
 
+#include "document/Report.h"
 #include "pdf/PdfTestSupport.h"
 
 #include "barcodes/BarcodeReaders.h"

@@ -1,6 +1,7 @@
 // A print job driven through its dialog and progress window: the choices it
 // takes, the progress it shows, and a cancel that leaves nothing printed.
 
+#include "document/Report.h"
 #include "CupsTestServer.h"
 
 #include <orvreport/TORVREP.h>

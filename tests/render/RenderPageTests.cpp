@@ -1,3 +1,4 @@
+#include "document/Report.h"
 #include "render/PageImageTesting.h"
 
 #include "render/PageRenderer.h"

@@ -3,6 +3,7 @@
 #include <orvreport/Dispatch.h>
 #include <orvreport/OrvReportEngineEvents.h>
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
 #include "viewer/Preview.h"
 

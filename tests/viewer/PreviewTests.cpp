@@ -671,3 +671,16 @@ TEST_F(PreviewTest, StoredDisplaySettingsReadBack)
     put("DisplayPageBorder", false);
     EXPECT_FALSE(get("DisplayPageBorder").toBool());
 }
+
+TEST_F(PreviewTest, EventsAreSignalsOfTheControlAndOfItsEngine)
+{
+    std::vector<QString> heard;
+    QObject::connect(&control, &TORVREP::pageClicked,
+                     [&](int page, float x, float y) { heard.push_back(QString("control %1 %2 %3").arg(page).arg(x).arg(y)); });
+    QObject::connect(&control.engine(), &TReportEngine::pageClicked,
+                     [&](int page) { heard.push_back(QString("engine %1").arg(page)); });
+    QTest::mouseClick(&page(), Qt::LeftButton, Qt::NoModifier, onPage(QPoint(100, 120)));
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<QString>{"control 1 100 120", "engine 1"}));
+    EXPECT_EQ(events.named("OnPageClick").size(), 1u) << "the sink hears the event as well";
+}

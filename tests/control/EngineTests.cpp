@@ -1,0 +1,54 @@
+// The engine without a widget: viewer settings kept without a window and
+// handed to the window that starts showing the engine.
+
+#include <orvreport/ReportEngine.h>
+#include <orvreport/TORVREP.h>
+#include "platform/ScriptedUiServices.h"
+#include "viewer/Preview.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+TEST(HeadlessEngine, KeepsViewerSettingsAndHandsThemToTheWindowThatShowsIt)
+{
+    TScriptedUiServices ui;
+    TReportEngine engine(TReportEngine::Options{&ui, nullptr, false});
+    engine.put_Scale(150);
+    engine.ZoomIn();
+    engine.put_DisplayToolbar(false);
+    engine.put_DisplayZoomButtons(false);
+    engine.put_DisplayToolbarStyle(7); // not a style: ignored as by the preview
+    EXPECT_EQ(engine.get_Scale(), 155);
+    EXPECT_FALSE(engine.get_DisplayToolbar());
+    EXPECT_FALSE(engine.get_DisplayZoomButtons());
+    EXPECT_TRUE(engine.get_DisplayFindButton()) << "controls show until switched off";
+    EXPECT_EQ(engine.get_DisplayToolbarStyle(), 1);
+
+    {
+        TORVREP window(engine);
+        EXPECT_FALSE(window.preview().toolbarShown());
+        EXPECT_FALSE(window.preview().controlShown("cmdZoomIn"));
+        window.put_DisplayGrid(true);
+        EXPECT_TRUE(engine.get_DisplayGrid()) << "the window's operations reach the engine it shows";
+    }
+    // The window is gone; the engine goes on without one.
+    const int32_t pages = engine.get_nTotalPages();
+    engine.NewPage();
+    engine.put_DisplayToolbar(true);
+    EXPECT_TRUE(engine.get_DisplayToolbar());
+    EXPECT_EQ(engine.get_nTotalPages(), pages + 1);
+}
+
+TEST(HeadlessEngine, FormPropertiesAreKeptWithoutAWindow)
+{
+    TScriptedUiServices ui;
+    TReportEngine engine(TReportEngine::Options{&ui, nullptr, false});
+    engine.put_Caption("Statements");
+    engine.put_Visible(true);
+    engine.put_Enabled(false);
+    EXPECT_EQ(engine.get_Caption(), "Statements");
+    EXPECT_TRUE(engine.get_Visible());
+    EXPECT_FALSE(engine.get_Enabled());
+    EXPECT_EQ(engine.get_nHDC(), 0);
+}
