@@ -1,5 +1,6 @@
 #include "PyEngine.h"
 
+#include <orvreport/ReportEngine.h>
 #include <orvreport/TORVREP.h>
 #include "platform/ScriptedUiServices.h"
 
@@ -65,13 +66,13 @@ TPythonEngine::TPythonEngine(bool window)
     // Engines dropped on other threads are deleted here, on Qt's thread.
     QCoreApplication::sendPostedEvents();
     m_events = std::make_unique<TPythonEventSink>([this](py::error_already_set& e) { return keepHandlerError(e); });
-    TORVREP::Options options;
+    TReportEngine::Options options;
     if (!window) {
         m_ui = std::make_unique<TScriptedUiServices>();
         options.ui = m_ui.get();
     }
     options.sink = m_events.get();
-    m_control = std::make_unique<TORVREP>(nullptr, options);
+    m_engine = std::make_unique<TReportEngine>(options);
     if (window)
         show(false);
 }
@@ -82,18 +83,26 @@ TPythonEngine::~TPythonEngine()
         close();
         return;
     }
-    // The last reference went away on another thread: the widget may only be
-    // destroyed on its own thread, so the deletion is posted there.
+    // The last reference went away on another thread: the engine and its
+    // window may only be destroyed on their own thread, so the deletion is
+    // posted there.
     struct Remains {
         std::unique_ptr<TScriptedUiServices> ui;
         std::unique_ptr<TPythonEventSink> events;
-        std::unique_ptr<TORVREP> control;
+        std::unique_ptr<TReportEngine> engine;
+        std::unique_ptr<TORVREP> view;
     };
-    auto remains = std::make_shared<Remains>(Remains{std::move(m_ui), std::move(m_events), std::move(m_control)});
-    if (remains->control) {
-        QObject* context = remains->control.get();
+    auto remains = std::make_shared<Remains>(
+        Remains{std::move(m_ui), std::move(m_events), std::move(m_engine), std::move(m_view)});
+    if (remains->engine) {
+        QObject* context = remains->engine.get();
         QMetaObject::invokeMethod(
-            context, [remains] { remains->control.reset(); }, Qt::QueuedConnection);
+            context,
+            [remains] {
+                remains->view.reset();
+                remains->engine.reset();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -101,7 +110,7 @@ void TPythonEngine::checkUsable() const
 {
     if (std::this_thread::get_id() != m_owner)
         wrongThread();
-    if (!m_control)
+    if (!m_engine)
         throw std::runtime_error("orvreport: this Engine has been closed");
 }
 
@@ -138,7 +147,7 @@ auto TPythonEngine::asOneCall(Body&& body)
 
 Variant TPythonEngine::invoke(const DispatchEntry& entry, std::vector<Variant>& args)
 {
-    return asOneCall([&] { return TDispatchTable::instance().invoke(*m_control, entry.dispId, entry.kind, args); });
+    return asOneCall([&] { return TDispatchTable::instance().invoke(*m_engine, entry.dispId, entry.kind, args); });
 }
 
 std::vector<Variant> TPythonEngine::fire(const std::string& event, std::vector<Variant> args)
@@ -155,13 +164,15 @@ void TPythonEngine::show(bool wait)
     if (wait && headlessPlatform())
         throw std::runtime_error("orvreport: there is no display to show the engine on (set DISPLAY or "
                                  "WAYLAND_DISPLAY)");
-    m_control->show();
-    m_control->raise();
+    if (!m_view)
+        m_view = std::make_unique<TORVREP>(*m_engine);
+    m_view->show();
+    m_view->raise();
     QCoreApplication::processEvents();
     if (!wait)
         return;
     py::gil_scoped_release unlocked;
-    while (m_control->isVisible())
+    while (m_view->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -169,8 +180,9 @@ void TPythonEngine::close()
 {
     if (std::this_thread::get_id() != m_owner)
         wrongThread();
-    // OnDestroy reaches the handlers while the control goes.
-    m_control.reset();
+    // OnDestroy reaches the handlers while the engine goes.
+    m_view.reset();
+    m_engine.reset();
     m_events.reset();
     m_ui.reset();
 }

@@ -11,17 +11,18 @@
 
 namespace orv {
 class TORVREP;
+class TReportEngine;
 class TScriptedUiServices;
 } // namespace orv
 
 namespace orv::python {
 
-// One control for Python. The control is a Qt widget: it is created on the
-// thread that runs Qt (the first thread that made an engine) and every call
-// must come from that thread; a call from any other raises RuntimeError.
-// Without a window, dialogs are answered without showing (a message box
-// takes its first button, a file dialog is cancelled), so no script ever
-// waits on an invisible dialog.
+// One engine for Python, shown in a window (the control) only when asked.
+// It is created on the thread that runs Qt (the first thread that made an
+// engine) and every call must come from that thread; a call from any other
+// raises RuntimeError. Without a window, dialogs are answered without
+// showing (a message box takes its first button, a file dialog is
+// cancelled), so no script ever waits on an invisible dialog.
 class TPythonEngine {
 public:
     explicit TPythonEngine(bool window);
@@ -48,13 +49,14 @@ public:
         if (m_events)
             m_events->clear();
     }
-    bool closed() const { return !m_control; }
+    bool closed() const { return !m_engine; }
     bool hasWindow() const { return m_window; }
 
-    // Shows the control in a window of its own; with wait, runs Qt's event
-    // loop until the user closes it.
+    // Shows the engine in a window of its own (the control, made on first
+    // use); with wait, runs Qt's event loop until the user closes it.
     void show(bool wait);
-    // Destroys the control now (OnDestroy fires); later calls raise.
+    // Destroys the window and the engine now (OnDestroy fires); later calls
+    // raise.
     void close();
 
 private:
@@ -68,7 +70,8 @@ private:
     bool m_window = false;
     std::unique_ptr<TScriptedUiServices> m_ui; // null with a window: real dialogs
     std::unique_ptr<TPythonEventSink> m_events;
-    std::unique_ptr<TORVREP> m_control;
+    std::unique_ptr<TReportEngine> m_engine;
+    std::unique_ptr<TORVREP> m_view; // the window, once shown
     int m_callDepth = 0;
     std::optional<pybind11::error_already_set> m_handlerError;
 };
