@@ -27,7 +27,7 @@ namespace {
 // The demo report in a control on the (offscreen) screen.
 struct DemoInPreview {
     std::ostringstream out, err;
-    TScriptHost host{out, err, {}};
+    TScriptHost host{out, err, {false, true}};
 
     DemoInPreview()
     {

@@ -34,7 +34,7 @@ void TEventPrinter::onEvent(const char* name, int32_t, std::vector<Variant>& arg
 }
 
 TScriptHost::TScriptHost(std::ostream& out, std::ostream& err, Options options)
-    : m_out(out), m_err(err)
+    : m_out(out), m_err(err), m_options(options)
 {
     if (options.printEvents)
         m_events = std::make_unique<TEventPrinter>(out);
@@ -62,9 +62,12 @@ ExitStatus TScriptHost::run(const std::string& scriptName, std::string_view sour
         m_err << "orvreport: " << scriptName << ':' << e.line() << ": " << e.what() << '\n';
         return ExitBadInput;
     }
-    if (!m_control)
-        m_control = std::make_unique<TORVREP>(nullptr, TORVREP::Options{&m_ui, m_events.get(), false});
-    TScriptInterpreter interpreter(*m_control, m_ui, m_out);
+    if (!m_engine) {
+        m_engine = std::make_unique<TReportEngine>(TReportEngine::Options{&m_ui, m_events.get(), false});
+        if (m_options.window)
+            m_view = std::make_unique<TORVREP>(*m_engine);
+    }
+    TScriptInterpreter interpreter(*m_engine, m_ui, m_out);
     return interpreter.run(program) ? ExitRan : ExitFailed;
 }
 

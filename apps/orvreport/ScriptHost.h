@@ -1,6 +1,7 @@
 #pragma once
 
 #include <orvreport/OrvReportEngineEvents.h>
+#include <orvreport/ReportEngine.h>
 #include <orvreport/TORVREP.h>
 #include "platform/ScriptedUiServices.h"
 
@@ -30,13 +31,17 @@ private:
     std::ostream& m_out;
 };
 
-// One control driven by a script, as the orvreport command runs it. Dialogs
-// are answered from the script's Answer queue and printed as they show
-// ("message <text>", "dialog <kind> <caption>", "document <path>").
+// One engine driven by a script, as the orvreport command runs it, shown in
+// the control when a window is asked for. Dialogs are answered from the
+// script's Answer queue and printed as they show ("message <text>",
+// "dialog <kind> <caption>", "document <path>").
 class TScriptHost {
 public:
     struct Options {
         bool printEvents = false;
+        // The control shows the engine from the start, so the script's viewer
+        // operations act on a real preview.
+        bool window = false;
     };
 
     TScriptHost(std::ostream& out, std::ostream& err, Options options);
@@ -44,11 +49,13 @@ public:
 
     // Parses the whole script; a script that does not parse is reported on
     // err as "orvreport: NAME:LINE: what is wrong" and nothing runs.
-    // Otherwise creates the control and runs the script against it.
+    // Otherwise creates the engine and runs the script against it.
     ExitStatus run(const std::string& scriptName, std::string_view source);
 
-    // The control the script ran against; null until a script parsed.
-    TORVREP* control() { return m_control.get(); }
+    // The engine the script ran against; null until a script parsed.
+    TReportEngine* engine() { return m_engine.get(); }
+    // The control that shows it; null without a window.
+    TORVREP* control() { return m_view.get(); }
 
 private:
     void printDialog(const TScriptedUiServices::Shown& shown);
@@ -56,9 +63,12 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     TScriptedUiServices m_ui;
+    Options m_options;
     std::unique_ptr<TEventPrinter> m_events; // null unless events are printed
-    // Declared last so that it goes first, and its OnDestroy is still heard.
-    std::unique_ptr<TORVREP> m_control;
+    // Declared after the printer so that they go first, and OnDestroy is
+    // still heard; the window before the engine it shows.
+    std::unique_ptr<TReportEngine> m_engine;
+    std::unique_ptr<TORVREP> m_view;
 };
 
 } // namespace orv

@@ -146,14 +146,14 @@ int main(int argc, char** argv)
         return orv::ExitBadInput;
     }
 
-    orv::TScriptHost host(std::cout, std::cerr, {line->events});
+    orv::TScriptHost host(std::cout, std::cerr, {line->events, line->preview});
     const orv::ExitStatus status = host.run(line->scriptPath, *source);
     if (status == orv::ExitBadInput)
         return status;
     orv::ExitStatus result = status;
     if (line->demo) {
-        orv::printReportSummary(host.control()->report(), std::cout);
-        if (!orv::writePageImages(*host.control(), "out", std::cout, std::cerr))
+        orv::printReportSummary(host.engine()->report(), std::cout);
+        if (!orv::writePageImages(*host.engine(), "out", std::cout, std::cerr))
             result = orv::ExitFailed;
     }
     if (line->preview) {

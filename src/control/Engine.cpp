@@ -160,7 +160,6 @@ TReportEngine::TReportEngine(const Options& options)
         d->ownedUi = std::make_unique<TQtUiServices>();
         d->ui = d->ownedUi.get();
     }
-    d->report = std::make_unique<TReport>(static_cast<IReportObserver*>(d.get()));
     d->report->VersionText = kVersionText;
     d->report->GdiPlusAvailable = true;
     initPrinting();

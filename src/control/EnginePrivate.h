@@ -22,27 +22,32 @@ namespace orv {
 // The report tells the engine what changed; the preview tells it what the
 // user did. Both arrive here and go to the engine.
 struct TReportEngine::Private : IReportObserver, TViewerActions {
-    explicit Private(TReportEngine& engine) : q(engine) {}
+    explicit Private(TReportEngine& engine) : q(engine) { view = &headlessView; }
 
-    // IReportObserver: the viewer follows the report.
+    // IReportObserver: the viewer follows the report. The report announces
+    // its first page while it is made, before there is a view.
     void reportLayoutChanged() override
     {
-        view->relayout();
+        if (view)
+            view->relayout();
         emit q.layoutRequested();
     }
     void reportContentChanged() override
     {
-        view->repaintPage();
+        if (view)
+            view->repaintPage();
         emit q.repaintRequested();
     }
     void reportNavigationChanged() override
     {
-        view->followNavigation();
+        if (view)
+            view->followNavigation();
         emit q.navigationRequested();
     }
     void reportBackgroundChanged(bool on) override
     {
-        view->setBackgroundProcessing(on);
+        if (view)
+            view->setBackgroundProcessing(on);
         emit q.backgroundProcessingSwitched(on);
     }
 
@@ -76,7 +81,10 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
     TReportEngine& q;
     std::unique_ptr<TUiServices> ownedUi;
     TUiServices* ui = nullptr;
-    std::unique_ptr<TReport> report;
+    // The viewer the operations act on: the attached window's preview, or
+    // the settings kept without one.
+    TEngineView* view = nullptr;
+    std::unique_ptr<TReport> report = std::make_unique<TReport>(static_cast<IReportObserver*>(this));
     TInterfaceTexts interfaceTexts;
     std::map<uint32_t, IOrvReportEngineEvents*> sinks;
     // The sink that turns the events into this engine's signals.
@@ -124,10 +132,7 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
 
     std::unique_ptr<QObject> tooltipFilter;
 
-    // The viewer the operations act on: the attached window's preview, or
-    // the settings kept without one.
-    THeadlessView headlessView{interfaceTexts};
-    TEngineView* view = &headlessView;
+    THeadlessView headlessView{*report, interfaceTexts};
     QWidget* window = nullptr;
     // Form properties of an engine without a window.
     struct TFormState {

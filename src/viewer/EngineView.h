@@ -61,6 +61,7 @@ public:
 };
 
 class TInterfaceTexts;
+class TReport;
 
 // Whether a toolbar control shows before any Display... switch is put: all
 // but the e-mail button, whose work lives elsewhere, the printer list, which
@@ -72,7 +73,7 @@ extern const char* const kNavigationControls[5];
 // The viewer settings of an engine that no window shows: kept, never drawn.
 class THeadlessView : public TEngineView {
 public:
-    explicit THeadlessView(TInterfaceTexts& texts) : m_texts(texts) {}
+    THeadlessView(TReport& report, TInterfaceTexts& texts) : m_report(report), m_texts(texts) {}
 
     int32_t zoomPercent() const override { return m_zoom; }
     void setScale(int32_t value) override;
@@ -103,14 +104,16 @@ public:
     void setPrinters(const std::vector<std::string>&, int32_t) override {}
     void addToolbarButton(const QString&, const QString&, const QString&, int32_t) override {}
 
-    void search(const std::string&, bool) override {}
-    void clearFindMarks() override {}
+    // Find still finds: the hit's page becomes the view page.
+    void search(const std::string& text, bool caseSensitive) override;
+    void clearFindMarks() override;
     void setFindDisplay(int32_t) override {}
 
     // Hands what was put to a viewer that starts showing the engine.
     void applyTo(TEngineView& view) const;
 
 private:
+    TReport& m_report;
     TInterfaceTexts& m_texts;
     int32_t m_zoom = 100;
     int32_t m_zoomStep = 5;

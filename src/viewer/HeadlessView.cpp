@@ -1,6 +1,8 @@
 #include "viewer/EngineView.h"
 
+#include "document/Report.h"
 #include "viewer/InterfaceTexts.h"
+#include "viewer/ReportSearch.h"
 
 #include <algorithm>
 
@@ -50,6 +52,21 @@ void THeadlessView::setUnitOfMeasure(int32_t unit)
 }
 
 void THeadlessView::setLanguage(int32_t index) { m_texts.switchLanguage(index); }
+
+void THeadlessView::search(const std::string& text, bool caseSensitive)
+{
+    const TSearchStep step = searchReport(m_report, text, caseSensitive, false, m_report.HighlightAll);
+    if (step == TSearchStep::NewObject)
+        m_report.gotoPage(m_report.FindPage + 1);
+    if (step != TSearchStep::NotFound)
+        m_report.contentChanged();
+}
+
+void THeadlessView::clearFindMarks()
+{
+    clearFoundMarks(m_report);
+    m_report.contentChanged();
+}
 
 void THeadlessView::applyTo(TEngineView& view) const
 {
