@@ -3,6 +3,11 @@
 #include "document/Units.h"
 #include "platform/AsciiText.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -125,6 +130,24 @@ std::string formatCurrency(Currency value)
         text += "." + decimals;
     }
     return text;
+}
+
+Variant::Variant(const QString& v) : m_value(v.toStdString()) {}
+
+Variant::Variant(const QByteArray& v) : m_value(Bytes(v.begin(), v.end())) {}
+
+Variant::Variant(const QDateTime& v)
+{
+    if (v.isValid())
+        m_value = v.toString(Qt::ISODate).toStdString();
+    else
+        m_value = NullTag{};
+}
+
+Variant::Variant(const QColor& v)
+{
+    const QColor rgb = v.toRgb();
+    m_value = static_cast<int32_t>(rgb.red() | rgb.green() << 8 | rgb.blue() << 16);
 }
 
 Variant Variant::null()

@@ -3,10 +3,22 @@
 #include "control/EngineError.h"
 #include "document/Currency.h"
 
+#include <QtGlobal>
+
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
+
+QT_BEGIN_NAMESPACE
+class QByteArray;
+class QColor;
+class QDateTime;
+class QString;
+QT_END_NAMESPACE
 
 namespace orv {
 
@@ -49,6 +61,28 @@ public:
     Variant(std::string v) : m_value(std::move(v)) {}
     Variant(const char* v) : m_value(std::string(v)) {}
     Variant(Bytes v) : m_value(std::move(v)) {}
+    // Any other integer type (long, size_t, uint32_t ...): Long when the
+    // value fits, else Double. No 64-bit integer is among the automation
+    // types, and a Double holds every integer up to 2^53 exactly, as VB
+    // turns a Long that overflows into a Double. The exact types above
+    // (Integer, Long, Byte, Boolean) are taken before this one.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Variant(T v)
+    {
+        if (fitsLong(v))
+            m_value = static_cast<int32_t>(v);
+        else
+            m_value = static_cast<double>(v);
+    }
+    // Qt's values: text as UTF-8, bytes as a byte string, a date and time
+    // as ISO 8601 text (there is no date type here; an invalid one is
+    // Null), a colour as the engine's colour value red | green << 8 |
+    // blue << 16.
+    Variant(const QString& v);
+    Variant(const QByteArray& v);
+    Variant(const QDateTime& v);
+    Variant(const QColor& v);
 
     static Variant null();
     static Variant error(int32_t scode);
@@ -81,6 +115,18 @@ public:
     friend bool operator==(const Variant&, const Variant&) = default;
 
 private:
+    // Whether an integer of any type lies in Long's range.
+    template <std::integral T>
+    static constexpr bool fitsLong(T v)
+    {
+        constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+        constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+        if constexpr (std::is_signed_v<T>)
+            return static_cast<std::intmax_t>(v) >= lowest && static_cast<std::intmax_t>(v) <= highest;
+        else
+            return static_cast<std::uintmax_t>(v) <= static_cast<std::uintmax_t>(highest);
+    }
+
     struct NullTag {
         friend bool operator==(NullTag, NullTag) = default;
     };

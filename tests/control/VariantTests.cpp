@@ -1,8 +1,15 @@
 #include <orvreport/Variant.h>
 
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstddef>
+#include <limits>
 
 using namespace orv;
 
@@ -103,4 +110,37 @@ TEST(VariantTypes, NamesAndMarkers)
     EXPECT_FALSE(Variant("").isMissing());
     EXPECT_FALSE(Variant::error(5).isMissing());
     EXPECT_EQ(Variant::missing().type(), VarType::Error);
+}
+
+// Ambiguous constructors would make these false, or fail to compile below.
+template <class... T>
+constexpr bool kAllConvert = (std::is_convertible_v<T, Variant> && ...);
+static_assert(kAllConvert<signed char, char, short, unsigned short, int, unsigned, long, unsigned long, long long,
+                          unsigned long long, size_t, ptrdiff_t, int64_t, uint32_t>);
+
+TEST(VariantFromHostValues, EveryIntegerTypeIsLongWhereItFitsElseDouble)
+{
+    size_t n = 3;
+    long l = 4;
+    const Variant a(n), b(l);
+    EXPECT_EQ(a, Variant(int32_t{3}));
+    EXPECT_EQ(b, Variant(int32_t{4}));
+    EXPECT_EQ(Variant(int64_t{std::numeric_limits<int32_t>::min()}), Variant(std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(Variant(uint32_t{2147483648u}), Variant(2147483648.0));
+    EXPECT_EQ(Variant(int64_t{-1} << 40), Variant(-1099511627776.0));
+    EXPECT_EQ(Variant(std::numeric_limits<uint64_t>::max()), Variant(18446744073709551615.0));
+    EXPECT_EQ(Variant(short{-7}).type(), VarType::I2);
+    EXPECT_EQ(Variant(uint8_t{7}).type(), VarType::UI1);
+    EXPECT_EQ(Variant(true).type(), VarType::Bool);
+}
+
+TEST(VariantFromHostValues, QtValuesBecomeTextBytesAndColours)
+{
+    const Variant text = QString("Grüße");
+    EXPECT_EQ(text, Variant("Gr\xC3\xBC\xC3\x9F" "e")) << "UTF-8";
+    EXPECT_EQ(Variant(QByteArray("a\0b", 3)), Variant(Variant::Bytes{'a', 0, 'b'}));
+    EXPECT_EQ(Variant(QDateTime(QDate(2026, 4, 12), QTime(9, 5, 7), Qt::UTC)), Variant("2026-04-12T09:05:07Z"));
+    EXPECT_TRUE(Variant(QDateTime()).isNull());
+    EXPECT_EQ(Variant(QColor(0x12, 0x34, 0x56)), Variant(0x563412)) << "red | green << 8 | blue << 16";
+    EXPECT_EQ(Variant(QColor::fromHsv(240, 255, 255)), Variant(0xFF0000)) << "blue, from another colour model";
 }
