@@ -104,40 +104,13 @@ class TSignalSink : public IOrvReportEngineEvents {
 public:
     explicit TSignalSink(TReportEngine& engine) : m_engine(engine) {}
 
-    void OnActivate() override { emit m_engine.activated(); }
-    void OnClick() override { emit m_engine.clicked(); }
-    void OnCreate() override { emit m_engine.created(); }
-    void OnFieldExpression(int32_t nIndex, const std::string& cExpression) override
-    {
-        emit m_engine.fieldExpression(nIndex, QString::fromStdString(cExpression));
+#define ORV_SIGNAL_HANDLER(SinkName, signalName, Id, ...)        \
+    void SinkName(ORV_PARAMS(SINKPARAMS, __VA_ARGS__)) override    \
+    {                                                             \
+        emit m_engine.signalName(ORV_PARAMS(SIGNALARGS, __VA_ARGS__)); \
     }
-    void OnDblClick() override { emit m_engine.doubleClicked(); }
-    void OnDestroy() override { emit m_engine.aboutToBeDestroyed(); }
-    void OnDeactivate() override { emit m_engine.deactivated(); }
-    void BeforePagePrint(int32_t nPageNumber) override { emit m_engine.beforePagePrint(nPageNumber); }
-    void AfterPagePrint() override { emit m_engine.afterPagePrint(); }
-    void OnPrintWhenExpression(int32_t nIndex, const std::string& cExpression) override
-    {
-        emit m_engine.printWhenExpression(nIndex, QString::fromStdString(cExpression));
-    }
-    void OnKeyPress(int16_t& Key) override { emit m_engine.keyPressed(Key); }
-    void OnPageClick(int32_t nPageNumber, float nXPos, float nYPos) override
-    {
-        emit m_engine.pageClicked(nPageNumber, nXPos, nYPos);
-    }
-    void OnExitButtonClick() override { emit m_engine.exitButtonClicked(); }
-    void OnPaint() override { emit m_engine.painted(); }
-    void OnObjectClick(int32_t nPageNumber, float nXPos, float nYPos, int32_t nObjectType, const std::string& cValue,
-                       const std::string& cUser, const std::string& cComment, const std::string& cURL) override
-    {
-        emit m_engine.objectClicked(nPageNumber, nXPos, nYPos, nObjectType, QString::fromStdString(cValue),
-                                    QString::fromStdString(cUser), QString::fromStdString(cComment),
-                                    QString::fromStdString(cURL));
-    }
-    void OnToolbarButtonClick(const std::string& cButtonName) override
-    {
-        emit m_engine.toolbarButtonClicked(QString::fromStdString(cButtonName));
-    }
+    ORV_ENGINE_EVENTS(ORV_SIGNAL_HANDLER)
+#undef ORV_SIGNAL_HANDLER
 
 private:
     TReportEngine& m_engine;

@@ -155,3 +155,32 @@ inline Variant& writable(Variant&& value) { return value; }
 #define ORV_OVERRIDE_PROPERTY_AS(T, PutT, Name, Id, Doc) \
     T get_##Name() override;                             \
     void put_##Name(::orv::In<PutT> value) override;
+
+// --- events (Events.h) ---------------------------------------------------------
+
+// The sink's handler: types only, as the empty default ignores them.
+#define ORV_SINKTYPES_Long(name) , int32_t
+#define ORV_SINKTYPES_Single(name) , float
+#define ORV_SINKTYPES_Text(name) , const std::string&
+#define ORV_SINKTYPES_KeyCode(name) , int16_t&
+// The same, named, for sinks that use them.
+#define ORV_SINKPARAMS_Long(name) , int32_t name
+#define ORV_SINKPARAMS_Single(name) , float name
+#define ORV_SINKPARAMS_Text(name) , const std::string& name
+#define ORV_SINKPARAMS_KeyCode(name) , int16_t& name
+// The arguments as variants, for late-bound sinks.
+#define ORV_VARIANTS_Long(name) , ::orv::Variant(name)
+#define ORV_VARIANTS_Single(name) , ::orv::Variant(name)
+#define ORV_VARIANTS_Text(name) , ::orv::Variant(name)
+#define ORV_VARIANTS_KeyCode(name) , ::orv::Variant(name)
+// What a late-bound sink writes back: the key, from its place in the list.
+#define ORV_ARGSBACK_Long(name) ++place;
+#define ORV_ARGSBACK_Single(name) ++place;
+#define ORV_ARGSBACK_Text(name) ++place;
+#define ORV_ARGSBACK_KeyCode(name) name = args.at(place++).toInt16();
+// The Qt signal's arguments from the handler's: text as QString.
+#define ORV_SIGNALARGS_Long(name) , name
+#define ORV_SIGNALARGS_Single(name) , name
+#define ORV_SIGNALARGS_Text(name) , QString::fromStdString(name)
+#define ORV_SIGNALARGS_KeyCode(name) , name
+

@@ -46,22 +46,9 @@ void TORVREP::showEngine()
     connect(engine, &TReportEngine::repaintRequested, this, &TORVREP::repaintRequested);
     connect(engine, &TReportEngine::navigationRequested, this, &TORVREP::navigationRequested);
     connect(engine, &TReportEngine::backgroundProcessingSwitched, this, &TORVREP::backgroundProcessingSwitched);
-    connect(engine, &TReportEngine::created, this, &TORVREP::created);
-    connect(engine, &TReportEngine::aboutToBeDestroyed, this, &TORVREP::aboutToBeDestroyed);
-    connect(engine, &TReportEngine::activated, this, &TORVREP::activated);
-    connect(engine, &TReportEngine::deactivated, this, &TORVREP::deactivated);
-    connect(engine, &TReportEngine::clicked, this, &TORVREP::clicked);
-    connect(engine, &TReportEngine::doubleClicked, this, &TORVREP::doubleClicked);
-    connect(engine, &TReportEngine::keyPressed, this, &TORVREP::keyPressed);
-    connect(engine, &TReportEngine::painted, this, &TORVREP::painted);
-    connect(engine, &TReportEngine::pageClicked, this, &TORVREP::pageClicked);
-    connect(engine, &TReportEngine::objectClicked, this, &TORVREP::objectClicked);
-    connect(engine, &TReportEngine::toolbarButtonClicked, this, &TORVREP::toolbarButtonClicked);
-    connect(engine, &TReportEngine::exitButtonClicked, this, &TORVREP::exitButtonClicked);
-    connect(engine, &TReportEngine::beforePagePrint, this, &TORVREP::beforePagePrint);
-    connect(engine, &TReportEngine::afterPagePrint, this, &TORVREP::afterPagePrint);
-    connect(engine, &TReportEngine::fieldExpression, this, &TORVREP::fieldExpression);
-    connect(engine, &TReportEngine::printWhenExpression, this, &TORVREP::printWhenExpression);
+#define ORV_RELAY(SinkName, signalName, Id, ...) connect(engine, &TReportEngine::signalName, this, &TORVREP::signalName);
+    ORV_ENGINE_EVENTS(ORV_RELAY)
+#undef ORV_RELAY
 }
 
 uint32_t TORVREP::Advise(IOrvReportEngineEvents* sink) { return m_engine->Advise(sink); }

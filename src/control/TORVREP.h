@@ -55,24 +55,25 @@ signals:
     void repaintRequested();
     void navigationRequested();
     void backgroundProcessingSwitched(bool on);
-    // Every event of IOrvReportEngineEvents as a signal (see TReportEngine).
-    void created();
-    void aboutToBeDestroyed();
+    // Every event of IOrvReportEngineEvents as a signal, as TReportEngine
+    // has them; the relays made from ORV_ENGINE_EVENTS keep the two alike.
     void activated();
-    void deactivated();
     void clicked();
+    void created();
+    void fieldExpression(int nIndex, const QString& cExpression);
     void doubleClicked();
-    void keyPressed(int16_t& key);
-    void painted();
-    void pageClicked(int page, float x, float y);
-    void objectClicked(int page, float x, float y, int objectType, const QString& value, const QString& user,
-                       const QString& comment, const QString& url);
-    void toolbarButtonClicked(const QString& name);
-    void exitButtonClicked();
-    void beforePagePrint(int page);
+    void aboutToBeDestroyed();
+    void deactivated();
+    void beforePagePrint(int nPageNumber);
     void afterPagePrint();
-    void fieldExpression(int index, const QString& expression);
-    void printWhenExpression(int index, const QString& expression);
+    void printWhenExpression(int nIndex, const QString& cExpression);
+    void keyPressed(int16_t& Key);
+    void pageClicked(int nPageNumber, float nXPos, float nYPos);
+    void exitButtonClicked();
+    void painted();
+    void objectClicked(int nPageNumber, float nXPos, float nYPos, int nObjectType, const QString& cValue,
+                       const QString& cUser, const QString& cComment, const QString& cURL);
+    void toolbarButtonClicked(const QString& cButtonName);
 
 private:
     void showEngine();
