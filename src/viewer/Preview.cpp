@@ -43,11 +43,6 @@ constexpr int kSidePanelWidth = 140;
 // Arrow keys scroll the page by this many pixels.
 constexpr int kArrowScroll = 40;
 
-QColor qColourOf(Colour value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 // The object names of the language menu's items, by LanguageIndexID; the
 // items show the languages' names.
 constexpr const char* kLanguageItems[kLanguageCount] = {

@@ -42,9 +42,11 @@ TEST_F(ExportFileNamesTest, ANameWithTheExportsExtensionInAnyCaseIsWrittenAsGive
     EXPECT_EQ(control.SaveToBitmap(Variant(path("bits.bmp"))), Variant(0));
     EXPECT_EQ(control.SaveToTIFF(Variant(path("scan.tif"))), Variant(0));
     EXPECT_EQ(control.SaveToMetafile(Variant(path("vector.Emf"))), Variant(0));
+    EXPECT_EQ(control.SaveToJPEG(Variant(path("long.jpeg"))), Variant(0));
+    EXPECT_EQ(control.SaveToTIFF(Variant(path("long.TIFF"))), Variant(0));
     EXPECT_EQ(control.SaveToPNG(Variant(path("plain"))), Variant(0));
-    EXPECT_EQ(files(), (QStringList{"bits.bmp", "page.Png", "photo.jpg", "plain.PNG", "report.pdf", "scan.tif",
-                                    "upper.PDF", "vector.Emf"}));
+    EXPECT_EQ(files(), (QStringList{"bits.bmp", "long.TIFF", "long.jpeg", "page.Png", "photo.jpg", "plain.PNG",
+                                    "report.pdf", "scan.tif", "upper.PDF", "vector.Emf"}));
 }
 
 TEST_F(ExportFileNamesTest, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason)
