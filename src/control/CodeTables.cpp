@@ -296,9 +296,6 @@ TCodeFamily fontStyleLetters()
             {{"AddText", "cFontStyle"},
              {"AddReportField", "cFontStyle"},
              {"cFontStyle", ""},
-             {"WatermarkFontStyle", ""},
-             {"CalendarMonthFontStyle", ""},
-             {"CalendarDateFontStyle", ""},
              {"ChartXAxisFontStyle", ""},
              {"ChartYAxisFontStyle", ""}},
             {{"B", "bold"}, {"I", "italic"}, {"U", "underlined"}, {"-", "struck out"}},
@@ -310,7 +307,7 @@ TCodeFamily textAlignments()
 {
     using A = TTextAlignment;
     return {"Text alignment",
-            {{"AddText", "nAlignment"}, {"AddReportField", "nAlignment"}, {"GetTextHeight", "nAlignment"}},
+            {{"AddText", "nAlignment"}, {"AddReportField", "nAlignment"}},
             {{code(A::Left), "left"},
              {code(A::Right), "right (a report field is placed by its right edge)"},
              {code(A::Centre), "centred"},
