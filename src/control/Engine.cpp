@@ -263,8 +263,6 @@ void TReportEngine::put_DropTarget(bool value)
         d->window->setAcceptDrops(value);
 }
 
-int32_t TReportEngine::get_VisibleDockClientCount() { return 0; }
-void TReportEngine::put_VisibleDockClientCount(int32_t) {}
 bool TReportEngine::get_Enabled() { return d->window ? d->window->isEnabled() : d->form.enabled; }
 
 void TReportEngine::put_Enabled(bool value)
@@ -367,8 +365,6 @@ void TReportEngine::showProcessReport()
 
 int32_t TReportEngine::get_LastError() { return d->lastError; }
 std::string TReportEngine::get_LastErrorMessage() { return d->lastErrorMessage; }
-int32_t TReportEngine::get_nLastError() { return 0; }
-void TReportEngine::put_nLastError(int32_t) {}
 bool TReportEngine::get_ProcessInBackground() { return d->report->processInBackground(); }
 
 void TReportEngine::put_ProcessInBackground(bool value)
@@ -448,10 +444,6 @@ void TReportEngine::SetAll(const Variant& cProperty, const Variant& Value, const
 
 // Reserved operations: accepted, no effect.
 void TReportEngine::ReturnValue(int32_t) {}
-bool TReportEngine::get_DoubleBuffer() { return false; }
-void TReportEngine::put_DoubleBuffer(bool) {}
-int32_t TReportEngine::get_PrintScale() { return 0; }
-void TReportEngine::put_PrintScale(int32_t) {}
 
 // --- current text settings ----------------------------------------------------------
 
@@ -477,7 +469,5 @@ int32_t TReportEngine::get_TextFontForeColor() { return static_cast<int32_t>(d->
 void TReportEngine::put_TextFontForeColor(int32_t value) { d->report->DefaultForeColor = static_cast<Colour>(value); }
 int32_t TReportEngine::get_TextFontBackColor() { return static_cast<int32_t>(d->report->DefaultBackColor); }
 void TReportEngine::put_TextFontBackColor(int32_t value) { d->report->DefaultBackColor = static_cast<Colour>(value); }
-int32_t TReportEngine::get_TextFontStyle() { return 0; }
-void TReportEngine::put_TextFontStyle(int32_t) {}
 
 } // namespace orv

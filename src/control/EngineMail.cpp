@@ -84,9 +84,6 @@ void TReportEngine::put_EMAILAttachmentCount(int32_t value)
         d->report->EmailSetup.Attachments.clear();
 }
 
-int32_t TReportEngine::get_EmailPriorityLevel() { return 0; }
-void TReportEngine::put_EmailPriorityLevel(int32_t) {}
-
 bool TReportEngine::get_DisplayEmailButton() { return d->displayEmailButton; }
 void TReportEngine::put_DisplayEmailButton(bool value)
 {

@@ -141,18 +141,6 @@ void TReportEngine::put_PageSize(int32_t value)
     runTrapped([&] { d->report->viewPage().PaperSize = static_cast<int16_t>(value); });
 }
 
-// Reserved page properties: accepted, no effect, no value.
-float TReportEngine::get_nCurrentPageWidth() { return 0; }
-void TReportEngine::put_nCurrentPageWidth(float) {}
-float TReportEngine::get_nCurrentPageHeight() { return 0; }
-void TReportEngine::put_nCurrentPageHeight(float) {}
-int32_t TReportEngine::get_nCurrentPageOrientation() { return 0; }
-void TReportEngine::put_nCurrentPageOrientation(int32_t) {}
-int32_t TReportEngine::get_nCurrentPageBinNumber() { return 0; }
-void TReportEngine::put_nCurrentPageBinNumber(int32_t) {}
-int32_t TReportEngine::get_nPageOrientation() { return 0; }
-void TReportEngine::put_nPageOrientation(int32_t) {}
-
 // --- page navigation -------------------------------------------------------------
 
 void TReportEngine::FirstPage()

@@ -64,20 +64,11 @@ std::string TReportEngine::get_PrinterName() { return d->currentPrinter.name(); 
 Variant TReportEngine::get_PrinterPort() { return Variant(); }
 int32_t TReportEngine::get_PrinterCount() { return d->printers.Count; }
 
-// Paper size, bin and copies belong to the print settings and the pages;
+// Bin names, quality and colour belong to the print settings and the pages;
 // these printer properties are accepted and ignored.
-int32_t TReportEngine::get_PrinterPaperWidth() { return 0; }
-void TReportEngine::put_PrinterPaperWidth(int32_t) {}
-int32_t TReportEngine::get_PrinterPaperHeight() { return 0; }
-void TReportEngine::put_PrinterPaperHeight(int32_t) {}
-int32_t TReportEngine::get_PrinterBinID() { return 0; }
-void TReportEngine::put_PrinterBinID(int32_t) {}
 Variant TReportEngine::get_PrinterBinName() { return Variant(); }
 void TReportEngine::put_PrinterBinName(const Variant&) {}
-int32_t TReportEngine::get_PrinterCopies() { return 0; }
-void TReportEngine::put_PrinterCopies(int32_t) {}
 void TReportEngine::put_PrinterPrintQuality(int32_t) {}
-void TReportEngine::put_PrinterCollate(int32_t) {}
 void TReportEngine::put_PrinterColor(int32_t) {}
 
 int32_t TReportEngine::get_PrinterPaperCount()
@@ -105,8 +96,6 @@ int32_t TReportEngine::get_PrinterPrintQuality()
 {
     return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).dpiX; });
 }
-
-int32_t TReportEngine::get_PrinterCollate() { return 0; }
 
 int32_t TReportEngine::get_PrinterColor()
 {

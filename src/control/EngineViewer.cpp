@@ -118,8 +118,6 @@ void TReportEngine::put_DisplayPagesPerPage(int32_t value)
         d->report->ViewPagesPerSheet = static_cast<uint8_t>(value);
 }
 
-int32_t TReportEngine::get_DisplayPageMode() { return 0; }
-void TReportEngine::put_DisplayPageMode(int32_t) {}
 bool TReportEngine::get_DisplayPageBorder() { return d->report->ShowPageBorder; }
 
 void TReportEngine::put_DisplayPageBorder(bool value)
