@@ -1,8 +1,9 @@
 #pragma once
 
-// The machinery that turns the rows of Operations.def into C++: the
-// interface's declarations, the engine's and the widget's, the dispatch rows
-// and the bodies of stored settings. Each row lists its parameters as
+// The machinery that turns the rows of Operations.def into C++ (the
+// interface's declarations, the engine's and the widget's, the dispatch rows,
+// the bodies of stored and reserved settings) and the list of events of
+// Events.h into the sinks and relays. Each row lists its parameters as
 //
 //   Req(type, name)           a parameter every call passes
 //   Opt(type, name)           may be left out: 0, false or the missing marker

@@ -19,7 +19,7 @@ const std::vector<std::string>& TLateBoundEventSink::eventNames()
     {                                                                                            \
         std::vector<Variant> args{ORV_PARAMS(VARIANTS, __VA_ARGS__)};                             \
         onEvent(#SinkName, Id, args);                                                            \
-        __VA_OPT__(size_t place = 0; ORV_EACH(ARGSBACK, __VA_ARGS__))                             \
+        __VA_OPT__([[maybe_unused]] size_t place = 0; ORV_EACH(ARGSBACK, __VA_ARGS__))                             \
     }
 ORV_ENGINE_EVENTS(ORV_LATE_BOUND_HANDLER)
 
