@@ -34,6 +34,10 @@ TTiffFile::TTiffFile(const QString& path)
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, keepQuiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, keepQuiet, nullptr);
+    // A hostile directory may declare arrays or strips of any size; no
+    // single buffer of libtiff's may be larger than the biggest picture
+    // we decode.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxPicturePixels * 4);
     m_tiff = TIFFOpenExt(QFile::encodeName(path).constData(), "r", options);
     TIFFOpenOptionsFree(options);
 }
