@@ -4,6 +4,7 @@
 #include "platform/AsciiText.h"
 #include "platform/ProcessInfo.h"
 #include "platform/QtUiServices.h"
+#include "platform/ScriptedUiServices.h"
 #include "printing/PrinterServices.h"
 #include "platform/Screen.h"
 
@@ -118,6 +119,21 @@ private:
 
 } // namespace
 
+// Without a window and without a display nobody could answer a dialog, so
+// the engine answers its own unseen: a message box takes its first button,
+// a file, find or print dialog is cancelled. Over a window, or where there
+// is a display, they are real Qt dialogs.
+void TReportEngine::Private::useOwnDialogs(QWidget* window)
+{
+    const QString platform = QGuiApplication::platformName();
+    realDialogs = window || (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"));
+    if (realDialogs)
+        ownedUi = std::make_unique<TQtUiServices>(window);
+    else
+        ownedUi = std::make_unique<TScriptedUiServices>();
+    ui = ownedUi.get();
+}
+
 TReportEngine::TReportEngine()
     : TReportEngine(Options{})
 {
@@ -127,12 +143,10 @@ TReportEngine::TReportEngine(const Options& options)
     : d((ensureApplication(), std::make_unique<Private>(*this)))
 {
     d->designMode = options.designMode;
-    if (options.ui) {
+    if (options.ui)
         d->ui = options.ui;
-    } else {
-        d->ownedUi = std::make_unique<TQtUiServices>();
-        d->ui = d->ownedUi.get();
-    }
+    else
+        d->useOwnDialogs(nullptr);
     d->report->VersionText = kVersionText;
     d->report->GdiPlusAvailable = true;
     initPrinting();
@@ -157,10 +171,8 @@ void TReportEngine::attachView(TEngineView& view, QWidget& window)
     d->view = &view;
     d->window = &window;
     // The engine's own dialogs open over the window; a host's stay its own.
-    if (d->ownedUi) {
-        d->ownedUi = std::make_unique<TQtUiServices>(&window);
-        d->ui = d->ownedUi.get();
-    }
+    if (d->ownedUi)
+        d->useOwnDialogs(&window);
     refreshPrinterList();
     view.setControlShown("cboPrinters", d->displayPrinterList);
     view.setControlShown("cmdSaveToPDF", d->displayPdfButton);
@@ -172,10 +184,8 @@ void TReportEngine::detachView()
 {
     d->view = &d->headlessView;
     d->window = nullptr;
-    if (d->ownedUi) {
-        d->ownedUi = std::make_unique<TQtUiServices>();
-        d->ui = d->ownedUi.get();
-    }
+    if (d->ownedUi)
+        d->useOwnDialogs(nullptr);
 }
 
 uint32_t TReportEngine::Advise(IOrvReportEngineEvents* sink)

@@ -24,7 +24,7 @@ void TReportEngine::Find(const Variant& cString, bool lCaseSensitive, bool)
 void TReportEngine::findWithDialog()
 {
     const TInterfaceTexts& texts = d->interfaceTexts;
-    if (d->ownedUi) {
+    if (d->realDialogs) {
         TFindTextForm dialog(texts, dialogParent());
         if (dialog.exec() == QDialog::Accepted && !dialog.text().isEmpty())
             d->view->search(dialog.text().toStdString(), dialog.caseSensitive());

@@ -196,7 +196,7 @@ int32_t TReportEngine::printWithCurrentSettings(bool prompt)
 {
     std::unique_ptr<IPrintDialog> dialog;
     std::unique_ptr<IPrintJobProgress> progress;
-    if (prompt && d->ownedUi) {
+    if (prompt && d->realDialogs) {
         dialog = std::make_unique<TPrintOptionsDialog>(*d->report, *d->ui, dialogParent());
         progress = std::make_unique<TPrintProgressWindow>(*d->ui, dialogParent());
     } else if (prompt) {

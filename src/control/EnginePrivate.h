@@ -79,7 +79,11 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
     void hostToolbarButtonClick(const std::string& name) override { q.hostToolbarButtonClick(name); }
 
     TReportEngine& q;
+    // Dialogs: the host's, or the engine's own (ownedUi), which are real Qt
+    // dialogs when realDialogs is set and answered unseen otherwise.
+    void useOwnDialogs(QWidget* window);
     std::unique_ptr<TUiServices> ownedUi;
+    bool realDialogs = false;
     TUiServices* ui = nullptr;
     // The viewer the operations act on: the attached window's preview, or
     // the settings kept without one.

@@ -33,7 +33,7 @@ void tellingFailures(TUiServices& ui, Action&& action)
 void TReportEngine::saveToPdfFromViewer()
 {
     tellingFailures(*d->ui, [this] {
-        if (d->ownedUi) {
+        if (d->realDialogs) {
             TPdfOptionsDialog dialog(*d->report, d->interfaceTexts, *d->ui, d->report->viewPageNumber(), dialogParent());
             TPdfProgressWindow progress(*d->ui, dialogParent());
             runPdfToolbarExport(*d->report, *d->ui, dialog, &progress);
@@ -47,7 +47,7 @@ void TReportEngine::saveToPdfFromViewer()
 void TReportEngine::saveAsImageFromViewer()
 {
     tellingFailures(*d->ui, [this] {
-        if (d->ownedUi) {
+        if (d->realDialogs) {
             TSaveAsImageDialog dialog(*d->report, d->interfaceTexts, *d->ui, dialogParent());
             dialog.exec();
         } else {
@@ -59,7 +59,7 @@ void TReportEngine::saveAsImageFromViewer()
 void TReportEngine::emailFromViewer()
 {
     tellingFailures(*d->ui, [this] {
-        emailReportFromViewer(*d->report, d->interfaceTexts, *d->ui, dialogParent(), d->ownedUi != nullptr);
+        emailReportFromViewer(*d->report, d->interfaceTexts, *d->ui, dialogParent(), d->realDialogs);
     });
 }
 

@@ -6,6 +6,9 @@
 #include "platform/ScriptedUiServices.h"
 #include "viewer/Preview.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -51,4 +54,23 @@ TEST(HeadlessEngine, FormPropertiesAreKeptWithoutAWindow)
     EXPECT_TRUE(engine.get_Visible());
     EXPECT_FALSE(engine.get_Enabled());
     EXPECT_EQ(engine.get_nHDC(), 0);
+}
+
+// On the offscreen platform of the suite, as in a console program, nobody
+// can answer a dialog: the engine's own are answered unseen, never left open.
+TEST(HeadlessEngine, AnswersItsOwnDialogsUnseenWhereThereIsNoDisplay)
+{
+    TReportEngine engine;
+    bool shown = false;
+    QTimer closer; // closes any dialog left waiting, so that a fault fails instead of hanging
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = true;
+            dialog->close();
+        }
+    });
+    closer.start(500);
+    engine.AboutBox();
+    engine.Find(""); // the find dialog
+    EXPECT_FALSE(shown) << "a dialog waited for an answer nobody could give";
 }
