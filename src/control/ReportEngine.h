@@ -40,7 +40,8 @@ class TReportEngine : public QObject, public IOrvReportEngine {
 
 public:
     struct Options {
-        // Dialogs go here; when null the control shows real Qt dialogs.
+        // Dialogs go here; when null the engine shows its own: real Qt
+        // dialogs where someone can see them, answered unseen where not.
         TUiServices* ui = nullptr;
         // Connected before OnCreate fires, so it hears it.
         IOrvReportEngineEvents* sink = nullptr;
