@@ -38,15 +38,33 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Whether this process may follow the symbolic link at `path`. In a sticky
+// folder that everyone may write (like /tmp) another user can plant a link
+// under the name an export is about to write, to steer the write onto a file
+// of their choosing; there only links of the caller or of the folder's owner
+// are followed, as the kernel does for its own opens when it protects links.
+bool mayFollowLink(const std::string& path, const struct stat& link)
+{
+    const std::string folder = folderOf(path);
+    struct stat status {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
+        return false;
+    const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
+}
+
 // The file a name stands for: a symbolic link is followed to the file it
 // names (even one that does not exist yet), so that writing replaces the
-// link's target and keeps the link.
+// link's target and keeps the link. A link another user planted in a shared
+// folder is refused, whether its file exists or not.
 std::string followLinks(std::string path)
 {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return path;
+        if (!mayFollowLink(path, status))
+            throw TFileWriteError(path, "a symbolic link of another user in a shared folder");
         std::string link(static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX), '\0');
         const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
         if (length < 0)

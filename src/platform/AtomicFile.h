@@ -35,11 +35,12 @@ private:
 // while it is still drawing leaves nothing behind.
 //
 // A target that is a symbolic link is written through: its file is
-// replaced and the link stays. A replaced file keeps its permissions.
-// Anything other than a regular file (a device, a folder, a pipe) is
-// refused. Temporary names are short enough for any legal target name, and
-// those left behind by a killed process are removed by the next write to
-// the same name.
+// replaced and the link stays, except for a link another user planted in a
+// sticky folder everyone may write, which is refused. A replaced file keeps
+// its permissions. Anything other than a regular file (a device, a folder,
+// a pipe) is refused. Temporary names are short enough for any legal target
+// name, and those left behind by a killed process are removed by the next
+// write to the same name.
 class TAtomicFile {
 public:
     // Throws TFileWriteError at once when the target is no regular file or

@@ -62,6 +62,34 @@ TEST_F(AtomicFileTest, ASymbolicLinkIsWrittenThroughAndStays)
     EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden), QStringList({"later.PDF", "target.PDF"}));
 }
 
+TEST_F(AtomicFileTest, AnotherUsersLinkInAStickyFolderIsRefused)
+{
+    // A folder like /tmp, where a user plants links to files only we may write.
+    fs::create_directory(path("shared"));
+    fs::permissions(path("shared"), fs::perms::all | fs::perms::sticky_bit);
+    writeFileAtomically(path("victim"), "secret");
+    fs::create_symlink(path("victim"), path("shared/report.PDF"));
+    fs::create_symlink(path("made"), path("shared/dangling.PDF"));
+    for (const char* link : {"shared/report.PDF", "shared/dangling.PDF"})
+        ASSERT_EQ(::lchown(path(link).c_str(), 65534, 65534), 0) << "making another user's link needs the superuser";
+
+    for (const char* link : {"shared/report.PDF", "shared/dangling.PDF"}) {
+        try {
+            writeFileAtomically(path(link), "new");
+            ADD_FAILURE() << link << " was written through";
+        } catch (const TFileWriteError& e) {
+            EXPECT_EQ(e.path(), path(link));
+        }
+    }
+    EXPECT_EQ(contentOf(path("victim")), "secret");
+    EXPECT_FALSE(fs::exists(path("made")));
+
+    // Our own link there is followed as anywhere else.
+    fs::create_symlink(path("victim"), path("shared/own.PDF"));
+    writeFileAtomically(path("shared/own.PDF"), "mine");
+    EXPECT_EQ(contentOf(path("victim")), "mine");
+}
+
 TEST_F(AtomicFileTest, NamesOfTheLongestLegalLengthWork)
 {
     for (size_t length : {251u, 255u}) {
