@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -84,9 +83,39 @@ std::string temporaryStem(const std::string& name)
     return stem + kTemporaryMark;
 }
 
-// A temporary file "<stem><pid>-<n>" of a process that no longer runs was
-// left by an export that was killed; the next export to the same name
-// removes it.
+// Whether `path` still names the file open as `fd`.
+bool namesOpenFile(const std::string& path, int fd)
+{
+    struct stat named {}, open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev
+        && named.st_ino == open.st_ino;
+}
+
+bool lockWholeFile(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A writer holds a write lock on its temporary file for as long as the file
+// exists under that name. A lock means the same to every process sharing the
+// folder, whatever PID namespace it runs in (a process id does not), and
+// the kernel drops it when the writer dies. False when a cleaner took the
+// new file for a stale one before the lock was in place; a file system that
+// keeps no locks leaves the file unlocked, and then no cleaner can lock it
+// either.
+bool markInUse(int fd, const std::string& path)
+{
+    if (!lockWholeFile(fd, F_WRLCK))
+        return errno != EAGAIN && errno != EACCES;
+    return namesOpenFile(path, fd);
+}
+
+// A temporary file "<stem><pid>-<n>" that no writer holds was left by an
+// export that was killed; the next export to the same name removes it. The
+// read lock is granted only when no writer's lock remains.
 void removeStaleTemporaries(const std::string& folder, const std::string& stem)
 {
     DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -99,10 +128,15 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem)
         const std::string rest = name.substr(stem.size());
         char* end = nullptr;
         const long pid = std::strtol(rest.c_str(), &end, 10);
-        if (pid <= 0 || end == rest.c_str() || *end != '-' || pid == getpid())
+        if (pid <= 0 || end == rest.c_str() || *end != '-')
             continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            ::unlink((folder + name).c_str());
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (lockWholeFile(fd, F_RDLCK) && namesOpenFile(path, fd))
+            ::unlink(path.c_str());
+        ::close(fd);
     }
     ::closedir(directory);
 }
@@ -144,6 +178,16 @@ TAtomicFile::~TAtomicFile()
         ::close(m_appendFd);
     if (!m_committed && !m_temporaryPath.empty())
         std::remove(m_temporaryPath.c_str());
+    releaseLock();
+}
+
+// Closed only once the temporary name is gone, so that no cleaner can take
+// the file for a stale one while it still has that name.
+void TAtomicFile::releaseLock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 const std::string& TAtomicFile::create()
@@ -158,9 +202,13 @@ const std::string& TAtomicFile::create()
         if (fd >= 0) {
             if (m_replaces)
                 ::fchmod(fd, m_mode);
-            ::close(fd);
-            m_temporaryPath = std::move(candidate);
-            return m_temporaryPath;
+            if (markInUse(fd, candidate)) {
+                m_lockFd = fd;
+                m_temporaryPath = std::move(candidate);
+                return m_temporaryPath;
+            }
+            ::close(fd); // removed as stale before it was locked: the next name
+            continue;
         }
         if (errno != EEXIST)
             break;
@@ -235,6 +283,7 @@ void TAtomicFile::commit()
     if (std::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
         throw cannotWrite(m_targetPath, errno);
     m_committed = true;
+    releaseLock();
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes)

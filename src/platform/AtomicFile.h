@@ -39,7 +39,8 @@ private:
 // sticky folder everyone may write, which is refused. A replaced file keeps
 // its permissions. Anything other than a regular file (a device, a folder,
 // a pipe) is refused. Temporary names are short enough for any legal target
-// name, and those left behind by a killed process are removed by the next
+// name. A writer holds a lock on its temporary file, and those that no
+// writer holds any more (left by a killed process) are removed by the next
 // write to the same name.
 class TAtomicFile {
 public:
@@ -74,6 +75,7 @@ public:
 private:
     int appendDescriptor();
     void closeAppended();
+    void releaseLock();
 
     std::string m_stem; // the folder and the start of every temporary name
     bool m_replaces = false;
@@ -81,6 +83,7 @@ private:
     std::string m_targetPath;
     std::string m_temporaryPath;
     int m_appendFd = -1;
+    int m_lockFd = -1; // holds the lock that marks the temporary file in use
     bool m_committed = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,4 +168,23 @@ TEST_F(AtomicFileTest, NothingIsMadeBeforeTheFirstBytes)
     pieces.append("bytes");
     pieces.commit();
     EXPECT_EQ(contentOf(path("report.PDF")), "new bytes");
+}
+
+TEST_F(AtomicFileTest, ALockedTemporaryOfAnUnknownProcessStays)
+{
+    // Writers in other PID namespaces have process ids that mean nothing
+    // here; a writer's lock on its temporary file tells that it is in use.
+    const std::string held = path("report.PDF.~99999999-0");
+    const std::string left = path("report.PDF.~99999999-1");
+    std::ofstream(held) << "in use";
+    std::ofstream(left) << "stale";
+    const int fd = ::open(held.c_str(), O_WRONLY | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    writeFileAtomically(path("report.PDF"), "done");
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_FALSE(fs::exists(left));
+    ::close(fd);
 }
