@@ -131,6 +131,9 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem)
         if (pid <= 0 || end == rest.c_str() || *end != '-')
             continue;
         const std::string path = folder + name;
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue; // never opened: opening a device can act on it
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
