@@ -65,6 +65,8 @@ TEST_F(AtomicFileTest, ASymbolicLinkIsWrittenThroughAndStays)
 
 TEST_F(AtomicFileTest, AnotherUsersLinkInAStickyFolderIsRefused)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making another user's link needs the superuser";
     // A folder like /tmp, where a user plants links to files only we may write.
     fs::create_directory(path("shared"));
     fs::permissions(path("shared"), fs::perms::all | fs::perms::sticky_bit);
@@ -72,7 +74,7 @@ TEST_F(AtomicFileTest, AnotherUsersLinkInAStickyFolderIsRefused)
     fs::create_symlink(path("victim"), path("shared/report.PDF"));
     fs::create_symlink(path("made"), path("shared/dangling.PDF"));
     for (const char* link : {"shared/report.PDF", "shared/dangling.PDF"})
-        ASSERT_EQ(::lchown(path(link).c_str(), 65534, 65534), 0) << "making another user's link needs the superuser";
+        ASSERT_EQ(::lchown(path(link).c_str(), 65534, 65534), 0);
 
     for (const char* link : {"shared/report.PDF", "shared/dangling.PDF"}) {
         try {
