@@ -298,7 +298,11 @@ void writeFileAtomically(const std::string& path, std::string_view bytes)
 
 std::string outputFileName(const std::string& name, const std::string& extension)
 {
-    refuseNonRegularFile(name);
+    // A folder is no file of that name: "out" beside a folder "out" gives
+    // "out.PDF" as it does when nothing has the name.
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        throw TFileWriteError(name, "not a regular file");
     return withExpectedExtension(name, extension);
 }
 

@@ -97,7 +97,8 @@ void refuseNonRegularFile(const std::string& path);
 // withExpectedExtension: "report.pdf" stays, "report" becomes "report.PDF").
 // A name that already stands for a device or another non-regular file is
 // refused rather than turned into a new file beside it ("/dev/null" never
-// becomes "/dev/null.PDF").
+// becomes "/dev/null.PDF"); a folder of that name does not count ("out"
+// beside a folder "out" becomes "out.PDF").
 std::string outputFileName(const std::string& name, const std::string& extension);
 
 } // namespace orv

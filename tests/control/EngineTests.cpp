@@ -3,10 +3,12 @@
 
 #include <orvreport/ReportEngine.h>
 #include <orvreport/TORVREP.h>
+#include "pdf/PdfTestSupport.h"
 #include "platform/ScriptedUiServices.h"
 #include "viewer/Preview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,4 +75,17 @@ TEST(HeadlessEngine, AnswersItsOwnDialogsUnseenWhereThereIsNoDisplay)
     engine.AboutBox();
     engine.Find(""); // the find dialog
     EXPECT_FALSE(shown) << "a dialog waited for an answer nobody could give";
+}
+
+TEST(HeadlessEngine, SavesBesideAFolderNamedLikeTheFileWithoutItsExtension)
+{
+    pdftest::TScratchDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.path("out")));
+    TScriptedUiServices ui;
+    TReportEngine engine(TReportEngine::Options{&ui, nullptr, false});
+    engine.NewPage();
+    Variant name(dir.path("out").toStdString());
+    EXPECT_EQ(engine.SaveToPDF(name), Variant(0));
+    EXPECT_EQ(name.toString(), dir.path("out.PDF").toStdString());
+    EXPECT_EQ(pdftest::runTool("qpdf", {"--check", dir.path("out.PDF")}).exitCode, 0);
 }
