@@ -371,7 +371,7 @@ void TPdfCanvas::setLeading(float value)
 
 void TPdfCanvas::paintXObject(std::string_view name)
 {
-    writeOperator({}, "/" + std::string(name) + " Do");
+    writeOperator({}, "/" + escapeName(name) + " Do");
 }
 
 void TPdfCanvas::drawXObject(float x, float y, float width, float height, const std::string& name)

@@ -120,6 +120,8 @@ std::string escapeLiteral(std::string_view bytes)
 std::string escapeName(std::string_view name)
 {
     static constexpr std::string_view kDelimiters = "#%()/<>[]{}";
+    // No name may hold a NUL, not even escaped; what follows one is cut off.
+    name = name.substr(0, name.find('\0'));
     std::string out;
     out.reserve(name.size());
     for (char c : name) {

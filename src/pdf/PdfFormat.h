@@ -26,8 +26,9 @@ std::string hexDigits(std::string_view bytes);
 // other byte unchanged.
 std::string escapeLiteral(std::string_view bytes);
 
-// A name after its slash: bytes below 33 or above 126 and the delimiters
-// # % ( ) / < > [ ] { } as "#" and two hexadecimal digits.
+// A name after its slash, cut at its first NUL: bytes below 33 or above
+// 126 and the delimiters # % ( ) / < > [ ] { } as "#" and two hexadecimal
+// digits.
 std::string escapeName(std::string_view name);
 
 } // namespace orv

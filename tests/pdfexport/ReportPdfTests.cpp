@@ -452,6 +452,17 @@ TEST_F(ReportPdfTest, EncryptionAndFontEmbeddingFollowTheSettings)
     EXPECT_NE(runTool("pdftotext", {"-upw", "u", file, "-"}).out.find("Secret"), std::string::npos);
 }
 
+TEST_F(ReportPdfTest, AFontNameHoldingANulWritesALegalName)
+{
+    const Variant fontName(std::string("Arial\0Bold", 10));
+    control.AddText("t", "Nul", 1, 1, 0, 0, fontName, 12, 0, 0xFFFFFF, "", 0, 0, 0, " ");
+    const QString file = writePdf("nul-font.pdf");
+    const ToolResult check = runTool("qpdf", {"--check", file});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_EQ(check.err, "");
+    EXPECT_NE(pageText(file, 1).find("Nul"), std::string::npos);
+}
+
 TEST_F(ReportPdfTest, WatermarkAndCalendarAppearInTheText)
 {
     put("WatermarkText", Variant(std::string("CONFIDENTIAL")));
