@@ -104,7 +104,7 @@ TPdfAes256Security::TPdfAes256Security(std::string_view ownerPassword, std::stri
     , m_fileKey(randomBytes(32))
 {
     const std::string user = preparePassword(trimBlanks(userPassword));
-    const std::string owner = preparePassword(trimBlanks(ownerPassword));
+    const std::string owner = preparePassword(trimBlanks(ownerPasswordOrUser(ownerPassword, userPassword)));
 
     // Each entry: the hash, its validation salt, its key salt.
     const std::string userSalts = randomBytes(16);

@@ -16,7 +16,8 @@ namespace orv {
 // know revision 6 open the file with either password.
 class TPdfAes256Security final : public TPdfSecurityHandler {
 public:
-    // Blanks around a password do not count, as with the 40-bit handler.
+    // Blanks around a password do not count and an empty owner password is
+    // the user password, as with the 40-bit handler.
     TPdfAes256Security(std::string_view ownerPassword, std::string_view userPassword,
                        const TPdfPermissions& permissions);
 

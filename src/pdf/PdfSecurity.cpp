@@ -38,6 +38,11 @@ std::string littleEndian(uint32_t value, int count)
 
 } // namespace
 
+std::string_view ownerPasswordOrUser(std::string_view ownerPassword, std::string_view userPassword)
+{
+    return trimBlanks(ownerPassword).empty() ? userPassword : ownerPassword;
+}
+
 std::string TPdfStandardSecurity::padPassword(std::string_view password)
 {
     std::string padded(trimBlanks(password).substr(0, 32));
@@ -75,7 +80,8 @@ TPdfStandardSecurity::TPdfStandardSecurity(std::string_view ownerPassword, std::
     : m_permissions(permissionsValue(permissions))
 {
     const std::string paddedUser = padPassword(userPassword);
-    const std::string ownerKey = digestPrefix(TMd5::digest(padPassword(ownerPassword)), kKeyLength);
+    const std::string paddedOwner = padPassword(ownerPasswordOrUser(ownerPassword, userPassword));
+    const std::string ownerKey = digestPrefix(TMd5::digest(paddedOwner), kKeyLength);
     m_ownerEntry = TRc4::apply(ownerKey, paddedUser);
 
     TMd5 keyDigest;

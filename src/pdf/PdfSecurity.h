@@ -9,6 +9,11 @@ namespace orv {
 
 class TPdfDictionary;
 
+// The password that locks the owner's rights. An empty one (blanks aside)
+// stands for the user password: were it kept empty, the empty password
+// would open the document, with every right, whatever the user password.
+std::string_view ownerPasswordOrUser(std::string_view ownerPassword, std::string_view userPassword);
+
 // What the reader of an encrypted document may do.
 struct TPdfPermissions {
     int32_t PrintingLevel = 0; // 0 none, 1 low resolution, 2 high resolution
@@ -38,8 +43,9 @@ public:
 // the object that holds it.
 class TPdfStandardSecurity final : public TPdfSecurityHandler {
 public:
-    // Passwords are bytes (blanks around them do not count); fileId is the
-    // first identifier of the trailer.
+    // Passwords are bytes (blanks around them do not count; an empty owner
+    // password is the user password); fileId is the first identifier of
+    // the trailer.
     TPdfStandardSecurity(std::string_view ownerPassword, std::string_view userPassword,
                          const TPdfPermissions& permissions, std::string_view fileId);
 

@@ -206,6 +206,20 @@ TEST(PdfTools, EmptyPasswordsOpenWithoutAsking)
     EXPECT_NE(runTool("pdftotext", {file, "-"}).out.find("Second page"), std::string::npos);
 }
 
+TEST(PdfTools, AnEmptyOwnerPasswordStillAsksForTheUserPassword)
+{
+    const TScratchDir dir;
+    for (TPdfEncryption encryption : {TPdfEncryption::Rc4Bits40, TPdfEncryption::Aes256Bits}) {
+        const Variant variant{.encrypted = true, .userPassword = "user1", .ownerPassword = "", .encryption = encryption};
+        const QString file = dir.write("user-only.pdf", richDocument(variant));
+        SCOPED_TRACE(static_cast<int>(encryption));
+        // qpdf's exit code 0 means the file cannot be opened without a password.
+        EXPECT_EQ(runTool("qpdf", {"--requires-password", file}).exitCode, 0);
+        EXPECT_NE(runTool("pdftotext", {file, "-"}).exitCode, 0);
+        EXPECT_NE(runTool("pdftotext", {"-upw", "user1", file, "-"}).out.find("Second page"), std::string::npos);
+    }
+}
+
 TEST(PdfTools, ObjectsNumberedAbove255Decrypt)
 {
     TPdfDoc doc;
