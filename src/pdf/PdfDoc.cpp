@@ -1,5 +1,6 @@
 #include "pdf/PdfDoc.h"
 
+#include "codecs/Crypto.h"
 #include "pdf/PdfAesSecurity.h"
 #include "pdf/PdfErrors.h"
 #include "pdf/PdfFont.h"
@@ -19,13 +20,19 @@ namespace orv {
 
 namespace {
 
-// The file identifier of every document; any constant serves. It enters the
-// encryption key, so it never changes.
+// The file identifier of an unencrypted document; any constant serves, and
+// a constant keeps a report's bytes the same from one run to the next.
 constexpr unsigned char kFileId[16] = {0xE4, 0x47, 0x66, 0x5A, 0x28, 0x9A, 0x9D, 0x13,
                                        0xD1, 0xF3, 0xE0, 0x4E, 0x75, 0x87, 0x0C, 0xA0};
 
-std::string_view fileId()
+// The identifier of a new file. An encrypted file's enters its keys: two
+// files sharing one under the same passwords would share their RC4
+// keystream, and one file's known text would reveal the other's. So each
+// encrypted file gets 16 random bytes of its own.
+std::string newFileId(bool encrypted)
 {
+    if (encrypted)
+        return randomBytes(16);
     return {reinterpret_cast<const char*>(kFileId), sizeof kFileId};
 }
 
@@ -212,7 +219,8 @@ void TPdfDoc::startDocument()
     m_xref = std::make_unique<TPdfXref>();
     m_trailer = std::make_unique<TPdfDictionary>();
     m_trailer->add("Size", std::make_unique<TPdfNumber>(0));
-    const std::string id = hexDigits(fileId());
+    const std::string fileId = newFileId(Settings.Encrypted);
+    const std::string id = hexDigits(fileId);
     m_trailer->add("ID", std::make_unique<TPdfVerbatim>("[<" + id + "><" + id + ">]"));
 
     m_catalog = &m_xref->addObject(std::make_unique<TPdfDictionary>());
@@ -234,7 +242,7 @@ void TPdfDoc::startDocument()
     } else if (Settings.Encrypted) {
         m_security = std::make_unique<TPdfStandardSecurity>(standardSecurityPassword(Settings.OwnerPassword, "owner"),
                                                             standardSecurityPassword(Settings.UserPassword, "user"),
-                                                            Settings.Permissions, fileId());
+                                                            Settings.Permissions, fileId);
     }
     if (m_security) {
         m_trailer->addReference("Encrypt", m_xref->addObject(m_security->encryptionDictionary()));

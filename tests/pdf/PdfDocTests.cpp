@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -105,11 +106,17 @@ TEST(PdfDocument, HeaderCrossReferenceAndTrailerHaveTheirFixedBytes)
         const size_t subsection = ("xref\r\n0 " + std::to_string(table.lines.size()) + "\r\n").size();
         EXPECT_EQ(pdf.substr(table.address + subsection + table.lines.size() * 20, 9), "trailer\r\n");
 
-        const std::string id = "<E447665A289A9D13D1F3E04E75870CA0>";
+        // An encrypted file's identifier is its own random one, twice.
+        const std::string fixedId = "<E447665A289A9D13D1F3E04E75870CA0>";
+        const std::string trailer = trailerOf(pdf);
+        std::smatch ids;
+        ASSERT_TRUE(std::regex_search(trailer, ids, std::regex("/ID \\[(<[0-9A-F]{32}>)(<[0-9A-F]{32}>)\\]")));
+        EXPECT_EQ(ids[1], ids[2]);
+        EXPECT_EQ(ids[1] == fixedId, !encrypted);
+        const std::string id = encrypted ? ids[1].str() : fixedId;
         const std::string encrypt = encrypted ? "/Encrypt 2 0 R\r\n" : "";
-        EXPECT_EQ(trailerOf(pdf), "<<\r\n/Size " + std::to_string(table.lines.size()) + "\r\n/ID [" + id + id +
-                                      "]\r\n/Root 1 0 R\r\n" + encrypt + "/Info " + (encrypted ? "3" : "2") +
-                                      " 0 R\r\n>>");
+        EXPECT_EQ(trailer, "<<\r\n/Size " + std::to_string(table.lines.size()) + "\r\n/ID [" + id + id +
+                               "]\r\n/Root 1 0 R\r\n" + encrypt + "/Info " + (encrypted ? "3" : "2") + " 0 R\r\n>>");
         EXPECT_EQ(pdf.substr(pdf.size() - 7), "%%EOF\r\n");
     }
 }
@@ -140,8 +147,8 @@ TEST(PdfDocument, SavingTwiceGivesTheSameBytes)
     doc.addLink(72, 700, 144, 712, 0, "https://example.com");
     const std::string first = doc.save();
     EXPECT_EQ(doc.save(), first);
-    // Another document of the same content is the same file.
-    EXPECT_EQ(savedDocument(true, true), savedDocument(true, true));
+    // Another unencrypted document of the same content is the same file.
+    EXPECT_EQ(savedDocument(false, true), savedDocument(false, true));
 }
 
 TEST(PdfDocument, InformationEntriesFollowProducerAndDates)
@@ -250,7 +257,7 @@ TEST(PdfDocument, DatesCarryTheZoneTheyWereTakenIn)
 namespace {
 
 // Pages with text, a font created on a later page and links, written with
-// or without a spool folder; RC4 keeps the bytes reproducible.
+// or without a spool folder.
 void drawSpooledPages(TPdfDoc& doc, bool encrypted)
 {
     doc.Settings.Encrypted = encrypted;
@@ -263,6 +270,18 @@ void drawSpooledPages(TPdfDoc& doc, bool encrypted)
         if (page % 7 == 0)
             doc.addLink(72, 72, 144, 90, 0, "https://example.org/" + std::to_string(page));
     }
+}
+
+// The objects and cross-reference table of the file as qpdf writes it
+// decrypted; the trailer, which keeps the file's own identifier, is left out.
+std::string decrypted(const std::string& pdf)
+{
+    const pdftest::TScratchDir dir;
+    const QString plain = dir.path("plain.pdf");
+    EXPECT_EQ(pdftest::runTool("qpdf", {"--decrypt", dir.write("sealed.pdf", pdf), plain}).exitCode, 0);
+    QFile file(plain);
+    const std::string bytes = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    return bytes.substr(0, bytes.rfind("trailer"));
 }
 
 } // namespace
@@ -285,11 +304,14 @@ TEST(PdfDocument, SpooledPagesGiveTheSameBytesAndAreFreed)
         for (int32_t n = 1; n < spooled.xref().count(); ++n)
             freed += spooled.xref().objectAt(n) == nullptr;
         EXPECT_EQ(freed, 39 * 2 + 5);
-        EXPECT_EQ(spooled.save(), expected);
+        const std::string bytes = spooled.save();
         const std::string path = folder.filePath("spooled.pdf").toStdString();
         spooled.saveToFile(path);
         std::ifstream file(path, std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes);
+        // Each encrypted file has keys of its own, so two compare as qpdf
+        // decrypts them.
+        EXPECT_EQ(encrypted ? decrypted(bytes) : bytes, encrypted ? decrypted(expected) : expected);
     }
     // The spool file has no name: only the written file is in the folder.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"spooled.pdf"});

@@ -220,6 +220,42 @@ TEST(PdfTools, AnEmptyOwnerPasswordStillAsksForTheUserPassword)
     }
 }
 
+TEST(PdfTools, FilesUnderTheSamePasswordsShareNoKeystream)
+{
+    // A report's page stream as written (encrypted) and as qpdf decrypts it.
+    struct Sealed {
+        std::string trailer, cipher, plain;
+    };
+    const TScratchDir dir;
+    const auto seal = [&](const std::string& text) {
+        TPdfDoc doc;
+        doc.Settings = pdftest::fixedSettings();
+        doc.Settings.Encrypted = true;
+        doc.Settings.UserPassword = "u";
+        doc.Settings.OwnerPassword = "o";
+        doc.startDocument();
+        doc.addPage();
+        drawPdfText(doc.canvas(), 72, 720, 0, text, "Arial", 12, 0, 255);
+        const std::string pdf = doc.save();
+        const QString file = dir.write("sealed.pdf", pdf);
+        const std::string plain = runTool("qpdf", {"--password=u", "--show-object=6", "--filtered-stream-data", file}).out;
+        return Sealed{pdf.substr(pdf.rfind("trailer")), pdftest::streamData(pdf, 6), plain};
+    };
+    const Sealed known = seal("Salary of Alice: 1000");
+    const Sealed other = seal("Salary of Bob: 250000");
+    ASSERT_NE(other.plain.find("Bob"), std::string::npos) << other.plain;
+    EXPECT_NE(known.trailer, other.trailer) << "both files carry the same /ID";
+
+    // Under one keystream, the two ciphertexts XOR'ed are the plaintexts
+    // XOR'ed, and the known text gives the other away.
+    ASSERT_EQ(known.cipher.size(), other.cipher.size());
+    ASSERT_EQ(known.plain.size(), known.cipher.size());
+    std::string recovered;
+    for (size_t i = 0; i < known.cipher.size(); ++i)
+        recovered += static_cast<char>(known.cipher[i] ^ other.cipher[i] ^ known.plain[i]);
+    EXPECT_NE(recovered, other.plain);
+}
+
 TEST(PdfTools, ObjectsNumberedAbove255Decrypt)
 {
     TPdfDoc doc;
