@@ -15,6 +15,16 @@ inline constexpr int64_t kMaxPicturePixels = 256ll * 1024 * 1024;
 // Pictures above this many pixels (a 4096 x 4096 square) are big.
 inline constexpr int64_t kLargePicturePixels = int64_t(4096) * 4096;
 
+// A reader that cannot reduce a picture while decoding it (Qt's BMP and ICO
+// readers, say) holds it whole before it is reduced: such a picture may have
+// at most this many pixels (an 8192 x 8192 square, 256 MB as 32-bit pixels).
+inline constexpr int64_t kMaxWholePicturePixels = int64_t(8192) * 8192;
+
+// The most bytes of a picture file that are read into memory, or that one
+// of its parts (a PNG chunk, a JPEG's segments) may declare: one byte for
+// each pixel of the largest picture.
+inline constexpr int64_t kMaxPictureBytes = kMaxPicturePixels;
+
 inline bool isDecodableSize(int64_t width, int64_t height)
 {
     return width > 0 && height > 0 && width * height <= kMaxPicturePixels;

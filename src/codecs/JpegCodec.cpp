@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -36,6 +37,18 @@ void failOnTruncation(j_common_ptr info, int level)
 {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         (*info->err->error_exit)(info);
+}
+
+// Called between scans while a multi-scan picture is read: too many scans
+// end the decoding as an error would.
+void limitScans(j_common_ptr info)
+{
+    const int scan = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    if (scan <= kMaxJpegScans)
+        return;
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(manager->message, sizeof manager->message, "more than %d scans", kMaxJpegScans);
+    std::longjmp(manager->jump, 1);
 }
 
 jpeg_error_mgr* jumpingErrors(ErrorManager& manager)
@@ -90,6 +103,8 @@ QImage decodeJpeg(std::string_view jpeg, TJpegDecoding decoding)
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jumpingErrors(errors);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
     std::vector<JSAMPLE> row;
     QImage image;
     if (setjmp(errors.jump)) {
@@ -97,6 +112,7 @@ QImage decodeJpeg(std::string_view jpeg, TJpegDecoding decoding)
         fail(errors);
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     setSource(info, jpeg);
     jpeg_read_header(&info, TRUE);
     const bool grey = info.num_components == 1;

@@ -17,6 +17,11 @@ struct TJpegInfo {
     double dpiX = 0, dpiY = 0; // 0 when the file names no resolution
 };
 
+// A progressive JPEG refines its picture scan by scan; real encoders write
+// a dozen. Data of more scans is refused, since every scan costs a pass
+// over the whole picture.
+inline constexpr int kMaxJpegScans = 1000;
+
 struct TJpegOptions {
     int32_t quality = 90; // clamped to 1..100
     bool grayscale = false;
@@ -35,7 +40,8 @@ struct TJpegDecoding {
     bool favourSpeed = false;
 };
 
-// Grayscale8 for a grey image, RGB32 otherwise.
+// Grayscale8 for a grey image, RGB32 otherwise; more than kMaxJpegScans
+// scans raise std::runtime_error.
 QImage decodeJpeg(std::string_view jpeg, TJpegDecoding decoding = {});
 std::string encodeJpeg(const QImage& image, const TJpegOptions& options);
 

@@ -153,19 +153,22 @@ std::optional<TPreparedImage> prepareImage(const QString& path, int32_t frame, c
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (isJpegData(bytes)) {
+    const QByteArray head = file.peek(3);
+    if (isJpegData(head)) {
+        // Only a JPEG every target draws is passed through: its segments up
+        // to the end of the image, a header libjpeg reads, a size within
+        // the budget.
         try {
-            return jpegImage(bytes.toStdString(), kFileJpegQuality, setup);
+            return jpegImage(readJpegPicture(path).bytes, kFileJpegQuality, setup);
         } catch (const std::runtime_error&) {
-            return std::nullopt; // not a JPEG libjpeg can read
+            return std::nullopt;
         }
     }
     const QImage image = loadPicture(path, 0, {}, {}, &fullSize);
     if (image.isNull())
         return std::nullopt;
     // Pictures that are not bitmaps (icons, say) always travel as JPEG.
-    if (setup.CompressBitmaps || !isBitmapData(bytes)) {
+    if (setup.CompressBitmaps || !isBitmapData(head)) {
         const std::string jpeg = jpegOf(image, setup.BitmapQuality);
         return TPreparedImage{createJpegImage(jpeg), fullSize.width(), fullSize.height()};
     }

@@ -2,6 +2,8 @@
 
 #include "codecs/GifCodec.h"
 #include "codecs/ImageLimits.h"
+#include "codecs/JpegSegments.h"
+#include "codecs/PngChunks.h"
 #include "codecs/TiffPages.h"
 
 #include <QFile>
@@ -63,13 +65,8 @@ int32_t coveringReduction(const TJpegInfo& info, QSize wanted)
 
 QImage loadJpeg(const QString& path, TJpegDecoding decoding, QSize shown, QSize* fullSize)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
     try {
-        return decodeJpegPicture(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoding,
-                                 shown, fullSize);
+        return decodeJpegPicture(readJpegPicture(path).bytes, decoding, shown, fullSize);
     } catch (const std::exception&) {
         return {}; // corrupt, truncated or too large: the picture stays undrawn
     }
@@ -131,23 +128,53 @@ bool bitmapRowsComplete(const QString& path)
     return uint64_t(file.size()) >= pixelsAt + stride * uint64_t(std::llabs(height));
 }
 
+// libpng reads every chunk a PNG declares whole, however little of the
+// file backs it; the chunks are checked before Qt sees the file.
+bool pngChunksSound(QFile& file)
+{
+    if (!startsWithPngSignature(file))
+        return true; // not a PNG: its reader decides
+    try {
+        checkPngChunks(file);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+// Whether Qt may decode a picture of `size` that its reader declares before
+// any decoding (an unknown size is refused). A reader that cannot reduce
+// while decoding holds the whole picture first, which kMaxWholePicturePixels
+// bounds.
+bool withinBudget(const QImageReader& reader, QSize size)
+{
+    if (!size.isValid() || !isDecodableSize(size.width(), size.height()))
+        return false;
+    return reader.supportsOption(QImageIOHandler::ScaledSize) ||
+           int64_t(size.width()) * size.height() <= kMaxWholePicturePixels;
+}
+
 QImage loadByContent(const QString& path, QSize shown, QSize* fullSize)
 {
     if (upperExtension(path) == ".BMP" && !bitmapRowsComplete(path))
         return {};
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && !isDecodableSize(size.width(), size.height()))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !pngChunksSound(file))
         return {};
-    // Our own pixel limit guards the memory; Qt's smaller default would
-    // leave big pictures undrawn.
+    QImageReader reader(&file);
+    const QSize size = reader.size();
+    if (!withinBudget(reader, size))
+        return {};
+    // Qt refuses any image bigger than this, which a picture within the
+    // budget never is (Qt's smaller default would leave big pictures
+    // undrawn).
     constexpr int64_t kBytesPerPixel = 4;
-    reader.setAllocationLimit(static_cast<int>(kMaxPicturePixels * kBytesPerPixel >> 20));
-    if (size.isValid() && decodedSize(size, shown) != size)
+    reader.setAllocationLimit(static_cast<int>(kMaxWholePicturePixels * kBytesPerPixel >> 20));
+    if (decodedSize(size, shown) != size)
         reader.setScaledSize(decodedSize(size, shown));
     QImage image = reader.read();
     if (fullSize && !image.isNull())
-        *fullSize = size.isValid() ? size : image.size();
+        *fullSize = size;
     return image;
 }
 
@@ -160,6 +187,20 @@ QByteArray readMetafileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMostMetafileBytes)
         return {};
     return file.readAll();
+}
+
+TJpegPicture readJpegPicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("JPEG: cannot open " + path.toStdString());
+    TJpegPicture picture;
+    picture.bytes = readJpegSegments(file);
+    picture.info = readJpegInfo(picture.bytes);
+    if (!isDecodableSize(picture.info.width, picture.info.height))
+        throw std::runtime_error("JPEG: a picture of " + std::to_string(picture.info.width) + " x " +
+                                 std::to_string(picture.info.height) + " pixels is beyond the picture budget");
+    return picture;
 }
 
 QImage decodeJpegPicture(std::string_view jpeg, TJpegDecoding decoding, QSize shown, QSize* fullSize)

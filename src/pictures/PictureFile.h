@@ -42,6 +42,17 @@ std::optional<QString> locatePictureFile(const std::string& fileName);
 QImage loadPicture(const QString& path, int32_t frame, TJpegDecoding jpeg, QSize shown = {},
                    QSize* fullSize = nullptr);
 
+// A JPEG picture file as every target takes it: its segments through the
+// end-of-image marker (codecs/JpegSegments; what follows is not read),
+// whose header libjpeg reads and whose size is within kMaxPicturePixels.
+// Throws std::runtime_error naming what is wrong otherwise; a truncated
+// JPEG is so refused, and left undrawn on every target alike.
+struct TJpegPicture {
+    std::string bytes;
+    TJpegInfo info;
+};
+TJpegPicture readJpegPicture(const QString& path);
+
 // JPEG data decoded as loadPicture decodes a JPEG file; throws when
 // libjpeg cannot read it.
 QImage decodeJpegPicture(std::string_view jpeg, TJpegDecoding decoding, QSize shown, QSize* fullSize = nullptr);

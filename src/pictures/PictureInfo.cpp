@@ -85,12 +85,8 @@ std::optional<TPictureFacts> tiffFacts(const QString& path)
 
 std::optional<TPictureFacts> jpegFacts(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
     try {
-        const TJpegInfo info = readJpegInfo(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        const TJpegInfo info = readJpegPicture(path).info;
         TPictureFacts facts;
         facts.width = info.width;
         facts.height = info.height;

@@ -1,4 +1,7 @@
 #include "codecs/JpegCodec.h"
+#include "codecs/JpegSegments.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +62,29 @@ TEST(JpegCodec, ReducedDecodingAndTruncatedData)
 
     // Missing rows would otherwise be painted grey and pass for a picture.
     EXPECT_THROW(decodeJpeg(jpeg.substr(0, jpeg.size() / 2)), std::runtime_error);
+}
+
+TEST(JpegCodec, DataOfTooManyScansIsRefusedBeforeItIsDecoded)
+{
+    QImage original(16, 16, QImage::Format_RGB32);
+    original.fill(qRgb(90, 160, 30));
+    const std::string progressive = encodeJpeg(original, {90, true, true});
+    // The last scan again and again: each one a pass over the whole picture.
+    const size_t last = progressive.rfind("\xFF\xDA");
+    const std::string scan = progressive.substr(last, progressive.size() - 2 - last);
+    std::string many = progressive.substr(0, progressive.size() - 2);
+    for (int i = 0; i < kMaxJpegScans; ++i)
+        many += scan;
+    many += "\xFF\xD9";
+
+    try {
+        decodeJpeg(many);
+        ADD_FAILURE() << "decoded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "JPEG: more than 1000 scans");
+    }
+    QByteArray bytes = QByteArray::fromStdString(many);
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_THROW(readJpegSegments(file), std::runtime_error);
 }

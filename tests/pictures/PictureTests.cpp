@@ -7,6 +7,7 @@
 #include "pictures/PictureMetadata.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -382,6 +383,24 @@ TEST_F(PictureInfoTest, AnythingUnusableGivesMinusOne)
     const std::string junk = path("junk.jpg");
     writeBytes(junk, QByteArray(64, 'x'));
     EXPECT_EQ(info(1, junk), none);
+}
+
+TEST_F(PictureInfoTest, ABitmapItsReaderWouldHoldWholeBeyondTheBudgetIsRefusedUndecoded)
+{
+    // 96 bytes of run-length BMP declaring 16384 x 16384 pixels.
+    QByteArray bmp;
+    QDataStream out(&bmp, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0x4D42) << quint32(96) << quint32(0) << quint32(62);
+    out << quint32(40) << qint32(16384) << qint32(16384) << quint16(1) << quint16(8) << quint32(1) << quint32(34)
+        << qint32(2835) << qint32(2835) << quint32(2) << quint32(0) << quint32(0) << quint32(0xFFFFFF);
+    for (int run = 0; run < 16; ++run)
+        out << quint8(255) << quint8(1);
+    out << quint8(0) << quint8(1); // the end of the bitmap
+    ASSERT_EQ(bmp.size(), 96);
+    const std::string file = path("huge.bmp");
+    writeBytes(file, bmp);
+    EXPECT_EQ(info(1, file), Variant(int32_t(-1)));
 }
 
 TEST_F(PictureInfoTest, ReachableByName)
