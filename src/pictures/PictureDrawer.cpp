@@ -4,6 +4,7 @@
 #include "surface/DrawingSurface.h"
 #include "metafile/MetafilePlayer.h"
 #include "pictures/PictureFile.h"
+#include "pictures/ScreenPictureCache.h"
 
 #include <QPaintDevice>
 
@@ -13,7 +14,6 @@
 namespace orv {
 
 namespace {
-
 
 // TIFF, PNG and GIF go through the advanced imaging path, which positions
 // pictures on paper and in exported pages in hundredths of an inch.
@@ -93,8 +93,11 @@ void drawPictureObject(TDrawingSurface& surface, const TReportObject& object, co
     TJpegDecoding jpeg;
     jpeg.reduction = drawing.jpegReduction;
     jpeg.favourSpeed = drawing.target == RenderTarget::Screen;
-    const QImage image =
-        loadPicture(*path, std::max<int32_t>(object.LineCount - 1, 0), jpeg, devicePixels(surface.painter(), box));
+    const int32_t frame = std::max<int32_t>(object.LineCount - 1, 0);
+    const QSize shown = devicePixels(surface.painter(), box);
+    const QImage image = drawing.target == RenderTarget::Screen
+                             ? TScreenPictureCache::instance().load(*path, frame, jpeg, shown)
+                             : loadPicture(*path, frame, jpeg, shown);
     if (image.isNull())
         return;
 

@@ -24,9 +24,10 @@ struct TPictureDrawing {
 // proportionally from the top-left corner, enlarged or reduced.
 QRect fittedPictureBox(const QRect& box, QSize imagePixels, double penScale);
 
-// Loads the object's picture file afresh and draws it into `box` (stretched,
-// or fitted when the object asks for it). A picture that cannot be found or
-// read is left undrawn.
+// Loads the object's picture file and draws it into `box` (stretched, or
+// fitted when the object asks for it): afresh for print and export, through
+// TScreenPictureCache on the screen. A picture that cannot be found or read
+// is left undrawn.
 void drawPictureObject(TDrawingSurface& surface, const TReportObject& object, const QRect& box,
                        const TPictureDrawing& drawing);
 

@@ -5,6 +5,7 @@
 #include <orvreport/Dispatch.h>
 #include "pictures/PictureDrawer.h"
 #include "pictures/PictureMetadata.h"
+#include "pictures/ScreenPictureCache.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -261,6 +262,21 @@ TEST_F(PictureTest, CorruptTruncatedAndMetafilePicturesLeaveTheRestOfThePageDraw
         EXPECT_GT(countPixels(page, QRect(384, 384, 96, 96), [](QRgb p) { return isColour(p, Qt::green); }), 90 * 90)
             << "the shape after " << file;
     }
+}
+
+TEST_F(PictureTest, TheScreenDecodesAnUnchangedPictureOnce)
+{
+    const std::string file = saved("once.jpg", filled({300, 300}, kRed));
+    addPicture(file, 1);
+    const TScreenPictureCache& cache = TScreenPictureCache::instance();
+    const int64_t before = cache.decodes();
+    screenPage();
+    EXPECT_GT(colourBounds(screenPage(), kRed).width(), 0);
+    EXPECT_EQ(cache.decodes() - before, 1);
+
+    saved("once.jpg", filled({150, 300}, kBlue));
+    EXPECT_GT(colourBounds(screenPage(), kBlue).width(), 0) << "a changed file is decoded afresh";
+    EXPECT_EQ(cache.decodes() - before, 2);
 }
 
 class PictureInfoTest : public PageImageTest {
