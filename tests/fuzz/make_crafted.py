@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes crafted input: the fuzz seeds (tiny picture headers that declare
-far more than they hold, scripts that nest deep or chain long, field
+far more than they hold, JPEGs with data after their end, cut short or of
+too many scans, scripts that nest deep or chain long, field
 expressions that pad without end), or with --big real pictures of
 16384 x 16384 pixels in under 2 MB each (for the memory tests).
 
@@ -155,6 +156,54 @@ def jpeg(width, height, blocks_stored):
     return b'\xff\xd8' + dqt + sof + dht + sos + scan + b'\xff\xd9'
 
 
+def bits_to_bytes(bits):
+    """Entropy-coded bytes of a bit string: padded with ones, each 0xFF
+    followed by a stuffed zero."""
+    bits += '1' * (-len(bits) % 8)
+    out = bytearray()
+    for i in range(0, len(bits), 8):
+        out.append(int(bits[i:i + 8], 2))
+        if out[-1] == 0xFF:
+            out.append(0)
+    return bytes(out)
+
+
+def many_scans_jpeg(side, scans):
+    """A grey progressive JPEG of `scans` scans: its DC scan, then the same
+    AC scan again and again, each block of it skipped by end-of-band runs of
+    32767 blocks, so that every scan costs a pass over the picture in a few
+    bytes."""
+    def segment(marker, data):
+        return bytes([0xFF, marker]) + struct.pack('>H', len(data) + 2) + data
+
+    blocks = ((side + 7) // 8) ** 2
+    dqt = segment(0xDB, b'\x00' + b'\x01' * 64)
+    sof = segment(0xC2, struct.pack('>BHHB', 8, side, side, 1) + bytes([1, 0x11, 0]))
+    one_code = bytes([1] + [0] * 15)
+    dht = segment(0xC4, b'\x00' + one_code + b'\x00' + b'\x10' + one_code + b'\xe0')
+    dc = segment(0xDA, bytes([1, 1, 0x00, 0, 0, 0])) + bits_to_bytes('0' * blocks)
+    runs = (blocks + 32766) // 32767
+    ac = segment(0xDA, bytes([1, 1, 0x00, 1, 63, 0])) + bits_to_bytes(('0' + '1' * 14) * runs)
+    return b'\xff\xd8' + dqt + sof + dht + dc + ac * (scans - 1) + b'\xff\xd9'
+
+
+def long_text_png():
+    """A one-pixel PNG whose text chunk declares 2 GB and holds 130 bytes."""
+    ihdr = struct.pack('>IIBBBBB', 1, 1, 8, 2, 0, 0, 0)
+    head = b'\x89PNG\r\n\x1a\n' + struct.pack('>I', 13) + b'IHDR' + ihdr + struct.pack('>I', zlib.crc32(b'IHDR' + ihdr))
+    return head + struct.pack('>I', 0x7FFFFFFF) + b'tEXt' + b'Comment\x00' + b'x' * 122
+
+
+def rle_bitmap(side):
+    """An 8-bit run-length BMP declaring side x side pixels in 96 bytes."""
+    data = bytes([0xFF, 1]) * 16 + bytes([0, 1])  # runs, then the end of the bitmap
+    info = le32(40) + le32(side) + le32(side) + le16(1) + le16(8) + le32(1) + le32(len(data))
+    info += le32(2835) + le32(2835) + le32(2) + le32(0)
+    palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    offset = 14 + len(info) + len(palette)
+    return b'BM' + le32(offset + len(data)) + le32(0) + le32(offset) + info + palette + data
+
+
 def emf(frame_pixels):
     """An EMF header and end record: a frame of `frame_pixels` at 96 pixels
     per inch and nothing drawn in it."""
@@ -204,6 +253,11 @@ def seeds(folder):
         os.path.join(pictures, 'huge.png'): png(SIDE, SIDE, 2),
         os.path.join(pictures, 'huge.jpg'): jpeg(SIDE, SIDE, 64),
         os.path.join(pictures, 'exif-loop.jpg'): exif_loop_jpeg(),
+        os.path.join(pictures, 'tail.jpg'): jpeg(64, 64, 64) + b'\x00' * 256,
+        os.path.join(pictures, 'cut.jpg'): jpeg(64, 64, 64)[:-4],
+        os.path.join(pictures, 'many-scans.jpg'): many_scans_jpeg(64, 1001),
+        os.path.join(pictures, 'long-text.png'): long_text_png(),
+        os.path.join(pictures, 'rle-huge.bmp'): rle_bitmap(SIDE),
         os.path.join(metafiles, 'huge-frame.emf'): emf(16000),
     }
     for path, data in files.items():
