@@ -1,6 +1,8 @@
 #include "mail/MailAddresses.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace orv {
 namespace {
@@ -44,7 +46,86 @@ std::vector<std::string> splitOutsideQuotes(const std::string& list)
     return pieces;
 }
 
+bool isAtomCharacter(unsigned char c)
+{
+    static constexpr std::string_view kSymbols = "!#$%&'*+-/=?^_`{|}~";
+    return std::isalnum(c) || c >= 0x80 || (c != 0 && kSymbols.find(char(c)) != std::string_view::npos);
+}
+
+// Atoms of `isPart` characters joined by single dots, none of them empty.
+bool isDotted(std::string_view text, bool (*isPart)(std::string_view))
+{
+    size_t start = 0;
+    while (true) {
+        const size_t dot = text.find('.', start);
+        if (!isPart(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+bool isAtom(std::string_view atom)
+{
+    return !atom.empty() && std::all_of(atom.begin(), atom.end(), [](char c) { return isAtomCharacter(c); });
+}
+
+// A domain label: letters, digits and inner hyphens.
+bool isLabel(std::string_view label)
+{
+    auto letterOrDigit = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+    return !label.empty() && letterOrDigit(label.front()) && letterOrDigit(label.back()) &&
+           std::all_of(label.begin(), label.end(), [&](unsigned char c) { return letterOrDigit(c) || c == '-'; });
+}
+
+bool isPrintable(unsigned char c) { return c >= 0x20 && c <= 0x7e; }
+
+// "..." with printable ASCII inside; a quote or backslash only behind a
+// backslash.
+bool isQuotedString(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return false;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (c == '\\' && i + 2 < text.size() && isPrintable(text[i + 1]))
+            ++i;
+        else if (!isPrintable(c) || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// "[...]" holding an IPv4 or tagged address: printable ASCII without
+// spaces, brackets, backslashes or angle brackets.
+bool isAddressLiteral(std::string_view text)
+{
+    static constexpr std::string_view kExcluded = " []\\<>";
+    return text.size() > 2 && text.front() == '[' && text.back() == ']' &&
+           std::all_of(text.begin() + 1, text.end() - 1, [](unsigned char c) {
+               return isPrintable(c) && kExcluded.find(char(c)) == std::string_view::npos;
+           });
+}
+
 } // namespace
+
+bool isMailbox(const std::string& address)
+{
+    // The local part may quote an "@"; the domain never holds one.
+    const size_t at = address.rfind('@');
+    if (at == std::string::npos)
+        return false;
+    const std::string_view local = std::string_view(address).substr(0, at);
+    const std::string_view domain = std::string_view(address).substr(at + 1);
+    return local.size() <= 64 && domain.size() <= 255 && (isDotted(local, isAtom) || isQuotedString(local)) &&
+           (isDotted(domain, isLabel) || isAddressLiteral(domain));
+}
+
+std::string notAMailboxMessage(const std::string& address)
+{
+    return "Not a valid e-mail address: \"" + address + "\"";
+}
 
 TMailAddress parseAddress(const std::string& entry)
 {

@@ -18,6 +18,15 @@ struct TMailAddress {
 std::vector<TMailAddress> parseAddressList(const std::string& list);
 TMailAddress parseAddress(const std::string& entry);
 
+// Whether `address` is a mailbox as SMTP paths carry it: a dot-atom or
+// quoted local part of at most 64 octets, "@", and a domain name or an
+// address literal of at most 255; UTF-8 letters count as letters. Anything
+// else could end the path early: "a@b> NOTIFY=NEVER" would reach the server
+// as a command parameter of its own.
+bool isMailbox(const std::string& address);
+// Why `address` is refused, naming it.
+std::string notAMailboxMessage(const std::string& address);
+
 // The recipient entries of the local mail system: commas count as
 // semicolons and every piece between them is one entry, kept as typed
 // (so "a@x, b@y" gives "a@x" and " b@y"); empty pieces are dropped.

@@ -96,6 +96,23 @@ TReportMailResult sendThroughLocalMail(const TEMAILSetup& setup, const TReportMa
     return result;
 }
 
+// Every address the messaging type sends to, parsed as it parses them.
+std::vector<TMailAddress> addressesToSend(const TEMAILSetup& setup, const TReportMail& mail)
+{
+    std::vector<TMailAddress> addresses;
+    if (setup.MessagingType == 0) {
+        addresses.push_back(parseAddress(mail.from));
+        for (const std::string* list : {&mail.recipients, &setup.CcAddresses, &setup.BccAddresses})
+            for (TMailAddress& address : parseAddressList(*list))
+                addresses.push_back(std::move(address));
+    } else {
+        for (const std::string* list : {&mail.recipients, &setup.CcAddresses, &setup.BccAddresses})
+            for (TMailAddress& address : asAddresses(splitRecipientEntries(*list)))
+                addresses.push_back(std::move(address));
+    }
+    return addresses;
+}
+
 } // namespace
 
 std::string reportAttachmentPath(const std::string& attachmentName)
@@ -152,6 +169,9 @@ TReportMailResult sendReportMail(const TReport& report, const TEMAILSetup& setup
         return {-1, std::nullopt};
     if (mail.requireRecipients && splitRecipientEntries(mail.recipients).empty())
         return {-1, std::nullopt};
+    for (const TMailAddress& address : addressesToSend(setup, mail))
+        if (!isMailbox(address.address))
+            return {-1, notAMailboxMessage(address.address)};
     std::string reportPath;
     if (!mail.attachmentName.empty()) {
         reportPath = reportAttachmentPath(mail.attachmentName);

@@ -52,7 +52,8 @@ TSmtpServer smtpServer(const TEMAILSetup& setup, const std::string& host);
 TMailMessage smtpMessage(const TEMAILSetup& setup, const TReportMail& mail, const std::string& reportPath);
 
 // Sends the report as the settings' messaging type says: -1 without host,
-// sender (SMTP) or recipients; otherwise the SMTP server's last reply code
+// sender (SMTP) or recipients, and -1 with a message naming the address when
+// one is not a mailbox (`isMailbox`); otherwise the SMTP server's last reply code
 // (0 when a failure left no error reply) or the local mail system's result.
 // Transport failures never throw; a failing PDF export does.
 TReportMailResult sendReportMail(const TReport& report, const TEMAILSetup& setup, const TReportMail& mail);

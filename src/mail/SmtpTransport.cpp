@@ -1,5 +1,7 @@
 #include "mail/SmtpTransport.h"
 
+#include "mail/MailAddresses.h"
+
 #include <curl/curl.h>
 
 #include <QFile>
@@ -222,6 +224,15 @@ TSmtpOutcome sendSmtpMessage(const TSmtpServer& server, const TSmtpEnvelope& env
     if (!isHostName(server.host)) {
         outcome.failure = "Not a host name: " + server.host;
         return outcome;
+    }
+    // Every address stands between "<" and ">" of MAIL FROM or RCPT TO.
+    std::vector<std::string> addresses = envelope.recipients;
+    addresses.push_back(envelope.sender);
+    for (const std::string& address : addresses) {
+        if (!isMailbox(address)) {
+            outcome.failure = notAMailboxMessage(address);
+            return outcome;
+        }
     }
     initialiseCurl();
     const bool credentials =

@@ -118,6 +118,37 @@ TEST_F(MailControlTest, MissingHostSenderOrRecipientsGiveMinusOneAndSendNothing)
     EXPECT_FALSE(QFile::exists(inFolderPath("Report.PDF")));
 }
 
+TEST_F(MailControlTest, AddressesOutsideMailboxSyntaxAreRefusedByNameBeforeAnythingIsSent)
+{
+    REQUIRE_SMTP_SERVER();
+    TSmtpTestServer smtp;
+    useServer(smtp);
+    const std::string hostile = "rcpt@attack.test> NOTIFY=NEVER ORCPT=rfc822;spoof@evil.test";
+    auto refused = [&](const char* where) {
+        EXPECT_EQ(send(), -1) << where;
+        // The local mail system splits at the semicolon too.
+        EXPECT_NE(control.get_LastErrorMessage().find("rcpt@attack.test> NOTIFY=NEVER"), std::string::npos) << where;
+    };
+    control.put_EmailFromAddress(hostile);
+    refused("sender");
+    control.put_EmailFromAddress("reports@example.org");
+    control.put_EmailRecipients("boss@example.org, Boss <" + hostile + ">");
+    refused("to, with a display name");
+    control.put_EmailRecipients("boss@example.org");
+    control.put_EmailCCAddresses(hostile);
+    refused("cc");
+    control.put_EmailCCAddresses("");
+    control.put_EmailBCCAddresses("\"Doe, Jane\" <" + hostile + ">");
+    refused("bcc");
+    control.put_EmailBCCAddresses(hostile);
+    control.put_EmailMessagingType(1);
+    control.put_EmailSendmailCommand("/bin/true");
+    refused("local mail system");
+
+    EXPECT_TRUE(smtp.session().empty());
+    EXPECT_FALSE(QFile::exists(inFolderPath("Report.PDF")));
+}
+
 TEST_F(MailControlTest, EverythingOmittedSendsTheReportAsReportPdf)
 {
     REQUIRE_SMTP_SERVER();

@@ -190,6 +190,22 @@ TEST(SmtpTransport, RejectedHostNamesNeverReachTheNetwork)
     }
 }
 
+TEST(SmtpTransport, AddressesThatWouldEndThePathEarlyNeverReachTheServer)
+{
+    REQUIRE_SMTP_SERVER();
+    TSmtpTestServer smtp;
+    const std::string sender = "sender@attack.test> AUTH=<admin@attack.test> BODY=8BITMIME";
+    const std::string recipient = "rcpt@attack.test> NOTIFY=NEVER ORCPT=rfc822;spoof@evil.test";
+    for (const TSmtpEnvelope& envelope :
+         {TSmtpEnvelope{sender, {"boss@example.org"}}, TSmtpEnvelope{"reports@example.org", {recipient}}}) {
+        const TSmtpOutcome outcome = sendSmtpMessage(serverFor(smtp.port()), envelope, shortMessage());
+        EXPECT_FALSE(outcome.delivered);
+        const std::string& named = envelope.recipients[0] == recipient ? recipient : sender;
+        EXPECT_NE(outcome.failure.find(named), std::string::npos) << outcome.failure;
+    }
+    EXPECT_TRUE(smtp.session().empty());
+}
+
 // Misbehaving servers: each session ends by its limits with a result and
 // no delivery claimed.
 TEST(SmtpTransport, HostileServersEndWithinTheLimits)
