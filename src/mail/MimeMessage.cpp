@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -15,9 +16,12 @@ namespace orv {
 namespace {
 
 constexpr size_t kLineLimit = 76;
-// Raw bytes per encoded word: 45 bytes are 60 base64 characters, which with
-// "=?UTF-8?B?" and "?=" stays within the 75 a word may have.
-constexpr size_t kWordBytes = 45;
+constexpr size_t kHeaderLineLimit = 78;
+// An encoded word is "=?UTF-8?B?", base64 text and "?=", at most 75
+// characters long; the shortest worth writing holds one base64 quantum.
+constexpr size_t kEncodedWordFrame = 12;
+constexpr size_t kLongestEncodedWord = 75;
+constexpr size_t kSmallestEncodedWord = kEncodedWordFrame + 4;
 
 bool isPrintableAscii(const std::string& text)
 {
@@ -92,47 +96,164 @@ std::string quotedPrintable(const std::string& text)
     return out;
 }
 
-std::string quotedIfNeeded(const std::string& name)
+// One header field written piece by piece. A piece goes on the current
+// line while that stays within the line limit; otherwise the line is folded
+// at the white space before it. Nothing else folds a line, so removing each
+// CRLF gives back the field exactly.
+class THeaderField {
+public:
+    explicit THeaderField(const char* name)
+        : m_text(std::string(name) + ":")
+        , m_column(m_text.size())
+    {
+    }
+
+    // How many characters a piece after `space` may take: what is left of
+    // the current line, or of a new line when less than `least` is left.
+    size_t room(size_t space, size_t least) const
+    {
+        const size_t used = std::min(kHeaderLineLimit, m_column + space);
+        return kHeaderLineLimit - used >= least || !m_hasPiece ? kHeaderLineLimit - used
+                                                               : kHeaderLineLimit - space;
+    }
+
+    void add(const std::string& space, const std::string& piece)
+    {
+        if (m_hasPiece && !space.empty() && m_column + space.size() + piece.size() > kHeaderLineLimit) {
+            m_text += "\r\n";
+            m_column = 0;
+        }
+        m_text += space + piece;
+        m_column += space.size() + piece.size();
+        m_hasPiece = true;
+    }
+
+    std::string finished() const { return m_text + "\r\n"; }
+
+private:
+    std::string m_text;
+    size_t m_column;
+    bool m_hasPiece = false;
+};
+
+// `text` as encoded words of whole UTF-8 characters, the first after
+// `space`. White space between two encoded words is not part of the text.
+// A line with less room than `least` is folded before the next word.
+void addEncodedWords(THeaderField& field, const std::string& text, const std::string& space,
+                     size_t least = kSmallestEncodedWord)
 {
-    if (name.find_first_of("()<>[]:;@\\,.\"") == std::string::npos)
-        return name;
-    std::string quoted = "\"";
+    for (size_t at = 0; at < text.size();) {
+        const std::string before = at == 0 ? space : " ";
+        const size_t width = std::min(field.room(before.size(), least), kLongestEncodedWord);
+        const size_t most = width >= kSmallestEncodedWord ? (width - kEncodedWordFrame) / 4 * 3 : 3;
+        size_t end = std::min(text.size(), at + utf8SequenceLength(static_cast<unsigned char>(text[at])));
+        while (end < text.size() && end + utf8SequenceLength(static_cast<unsigned char>(text[end])) - at <= most)
+            end += utf8SequenceLength(static_cast<unsigned char>(text[end]));
+        end = std::min(end, text.size());
+        field.add(before, "=?UTF-8?B?" + base64(text.substr(at, end - at)) + "?=");
+        at = end;
+    }
+}
+
+// The words of `text`, each with the white space before it; the first one
+// also gets `lead`, and white space at the end stays with the last word.
+std::vector<std::pair<std::string, std::string>> spacedWords(const std::string& text, const std::string& lead)
+{
+    std::vector<std::pair<std::string, std::string>> words;
+    std::string space = lead;
+    for (size_t at = 0; at < text.size();) {
+        const size_t wordAt = std::min(text.find_first_not_of(' ', at), text.size());
+        space += text.substr(at, wordAt - at);
+        if (wordAt == text.size())
+            break;
+        const size_t wordEnd = std::min(text.find(' ', wordAt), text.size());
+        words.emplace_back(space, text.substr(wordAt, wordEnd - wordAt));
+        space.clear();
+        at = wordEnd;
+    }
+    if (words.empty())
+        words.emplace_back(space, std::string());
+    else
+        words.back().second += space;
+    return words;
+}
+
+// Printable ASCII words as they are, folded at the white space before them;
+// a word too long for any line becomes encoded words. Between two encoded
+// runs the white space is encoded too, as a reader drops it there.
+void addWords(THeaderField& field, const std::string& text)
+{
+    bool encodedBefore = false;
+    for (const auto& [space, word] : spacedWords(text, " ")) {
+        if (space.size() + word.size() <= kHeaderLineLimit) {
+            field.add(space, word);
+            encodedBefore = false;
+        } else if (encodedBefore) {
+            addEncodedWords(field, space + word, " ");
+        } else {
+            addEncodedWords(field, space.substr(1) + word, space.substr(0, 1));
+            encodedBefore = true;
+        }
+    }
+}
+
+// Unstructured text such as the subject, its line breaks made spaces;
+// anything but printable ASCII is written as encoded words.
+void addText(THeaderField& field, std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (isPrintableAscii(text))
+        addWords(field, text);
+    else
+        addEncodedWords(field, text, " ");
+}
+
+bool needsQuotes(const std::string& name) { return name.find_first_of("()<>[]:;@\\,.\"") != std::string::npos; }
+
+std::string quoted(const std::string& name)
+{
+    std::string text = "\"";
     for (char c : name) {
         if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+            text += '\\';
+        text += c;
     }
-    return quoted + '"';
+    return text + '"';
 }
 
-std::string formatAddress(const TMailAddress& address)
+// A display name: printable ASCII as it is (quoted when it holds special
+// characters, folded at its spaces), anything else as encoded words, which
+// a reader takes as one name whatever characters they hold. A name that
+// fits one encoded word is not split, as some readers show a space between
+// the words of a name.
+void addDisplayName(THeaderField& field, const std::string& name)
 {
-    if (address.displayName.empty())
-        return address.address;
-    const std::string name = isPrintableAscii(address.displayName) ? quotedIfNeeded(address.displayName)
-                                                                   : encodeHeaderText(address.displayName);
-    return name + " <" + address.address + ">";
+    const std::string plain = needsQuotes(name) ? quoted(name) : name;
+    const auto words = spacedWords(plain, " ");
+    const bool fits = std::all_of(words.begin(), words.end(), [](const auto& word) {
+        return word.first.size() + word.second.size() <= kHeaderLineLimit;
+    });
+    if (isPrintableAscii(name) && fits)
+        addWords(field, plain);
+    else
+        addEncodedWords(field, name, " ", std::min(kEncodedWordFrame + (name.size() + 2) / 3 * 4, kLongestEncodedWord));
 }
 
-// "Name: a, b" folded before an address that would make the line too long.
+// "Name: a, b" folded before any piece that would make the line too long.
 std::string addressHeader(const char* name, const std::vector<TMailAddress>& addresses)
 {
-    std::string header = std::string(name) + ": ";
-    size_t column = header.size();
+    THeaderField field(name);
     for (size_t i = 0; i < addresses.size(); ++i) {
-        const std::string item = formatAddress(addresses[i]) + (i + 1 < addresses.size() ? "," : "");
-        if (i > 0) {
-            if (column + 1 + item.size() > kLineLimit) {
-                header += "\r\n";
-                column = 0;
-            }
-            header += ' ';
-            ++column;
+        const TMailAddress& address = addresses[i];
+        const std::string separator = i + 1 < addresses.size() ? "," : "";
+        if (address.displayName.empty()) {
+            field.add(" ", address.address + separator);
+        } else {
+            addDisplayName(field, address.displayName);
+            field.add(" ", "<" + address.address + ">" + separator);
         }
-        header += item;
-        column += item.size();
     }
-    return header + "\r\n";
+    return field.finished();
 }
 
 std::string mimeType(const std::string& path)
@@ -187,31 +308,6 @@ std::string domainOf(const std::string& address)
 
 } // namespace
 
-std::string encodeHeaderText(const std::string& text)
-{
-    std::string flat = text;
-    for (char& c : flat)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    if (isPrintableAscii(flat))
-        return flat;
-    std::string words;
-    for (size_t at = 0; at < flat.size();) {
-        size_t end = at;
-        while (end < flat.size()) {
-            const size_t next = end + utf8SequenceLength(static_cast<unsigned char>(flat[end]));
-            if (next - at > kWordBytes)
-                break;
-            end = std::min(next, flat.size());
-        }
-        if (!words.empty())
-            words += "\r\n ";
-        words += "=?UTF-8?B?" + base64(flat.substr(at, end - at)) + "?=";
-        at = end;
-    }
-    return words;
-}
-
 std::string buildMimeMessage(const TMailMessage& message)
 {
     std::string text;
@@ -224,7 +320,9 @@ std::string buildMimeMessage(const TMailMessage& message)
         text += addressHeader("Cc", message.cc);
     if (message.bccHeader && !message.bcc.empty())
         text += addressHeader("Bcc", message.bcc);
-    text += "Subject: " + encodeHeaderText(message.subject) + "\r\n";
+    THeaderField subject("Subject");
+    addText(subject, message.subject);
+    text += subject.finished();
     text += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@" +
             domainOf(message.from.address) + ">\r\n";
     if (message.returnReceipt && !message.from.address.empty())

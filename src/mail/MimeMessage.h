@@ -27,14 +27,11 @@ struct TMailMessage {
 };
 
 // The message as RFC 5322 text with CRLF line ends: headers in ASCII
-// (RFC 2047 words for other text, RFC 2231 file names), text parts in UTF-8
+// (RFC 2047 words for other text, RFC 2231 file names), folded at white
+// space to lines of at most 78 characters, text parts in UTF-8
 // quoted-printable, attachments in base64. Plain text alone is a single
 // text/plain part; with attachments or an HTML body it is multipart/mixed.
 // Throws std::runtime_error when an attachment cannot be read.
 std::string buildMimeMessage(const TMailMessage& message);
-
-// One header value as RFC 2047 encoded words when it holds anything but
-// printable ASCII; lines are folded to stay short.
-std::string encodeHeaderText(const std::string& text);
 
 } // namespace orv

@@ -151,6 +151,31 @@ TEST_F(MimeMessageTest, LongLinesAreFoldedAndMissingFilesAreRefused)
     EXPECT_THROW(buildMimeMessage(message), std::runtime_error);
 }
 
+TEST_F(MimeMessageTest, LongHeadersFoldToShortLinesAndUnfoldToTheOriginal)
+{
+    TMailMessage message;
+    std::string name = "Office";
+    for (int i = 0; i < 30; ++i)
+        name += " of Reports" + std::to_string(i);
+    message.from = {name, "office@example.org"};
+    message.to = {{"Doe, Jane", "jane@example.org"}};
+    for (int i = 0; message.subject.size() < 5000; ++i)
+        message.subject += "word" + std::to_string(i) + (i % 7 ? " " : "  ");
+    // Words no line can hold, one after another and before plain words.
+    message.subject += std::string(300, 'x') + " " + std::string(200, 'y') + " end";
+    const std::string text = buildMimeMessage(message);
+    const std::string headers = text.substr(0, text.find("\r\n\r\n"));
+    for (size_t start = 0; start < headers.size();) {
+        const size_t end = std::min(headers.find("\r\n", start), headers.size());
+        EXPECT_LE(end - start, 78u) << headers.substr(start, 40);
+        start = end + 2;
+    }
+    const QJsonObject read = readBack(text);
+    EXPECT_TRUE(read["defects"].toArray().isEmpty());
+    EXPECT_EQ(read["headers"].toObject()["Subject"].toString().toStdString(), message.subject);
+    EXPECT_EQ(read["headers"].toObject()["From"].toString().toStdString(), name + " <office@example.org>");
+}
+
 TEST(MailAddresses, ListsSplitAtCommasOutsideQuotes)
 {
     const std::vector<TMailAddress> list = parseAddressList(" a@x.org ,, \"Doe, Jane\" <jane@x.org>,Bob <bob@x.org> ");
