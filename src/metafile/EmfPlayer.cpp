@@ -28,7 +28,7 @@ public:
     void play()
     {
         size_t at = 0;
-        while (at + 8 <= m_bytes.size()) {
+        while (at + 8 <= m_bytes.size() && !m_canvas.budget().exhausted()) {
             TReader header(m_bytes, at);
             const uint32_t type = header.u32(), size = header.u32();
             if (type == emr::Eof)
@@ -558,7 +558,7 @@ QTransform rectToRect(const QRectF& from, const QRectF& to)
 
 } // namespace
 
-bool playEnhanced(QPainter& painter, std::string_view bytes, const QRectF& target)
+bool playEnhanced(QPainter& painter, std::string_view bytes, const QRectF& target, TMetafilePlayReport* report)
 {
     const TEmfHeader header = readEmfHeader(bytes);
     // The frame in device units; the bounds when the frame is empty.
@@ -570,8 +570,10 @@ bool playEnhanced(QPainter& painter, std::string_view bytes, const QRectF& targe
         picture = header.bounds;
     if (!(picture.width() > 0 && picture.height() > 0) || !emfRecordsFit(bytes))
         return false;
-    TGdiCanvas canvas(painter, rectToRect(picture, target), header.pixelsPerMm);
+    TGdiCanvas canvas(painter, rectToRect(picture, target), header.pixelsPerMm, target);
     TEmfPlayer(bytes, canvas, header.handles).play();
+    if (report)
+        *report = canvas.budget().report();
     return true;
 }
 

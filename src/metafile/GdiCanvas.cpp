@@ -20,6 +20,30 @@ constexpr size_t kMostSavedStates = 1024;
 constexpr double kLargestTextPixels = 4096;
 // Mappings that scale beyond this make nothing drawable.
 constexpr double kLargestScale = 1e7;
+// Qt refuses pens 32768 units wide or wider; a wider pen is drawn on its
+// path scaled down until the pen is this wide, which looks the same.
+constexpr double kWidestQtPen = 16384;
+// Qt's miter limit, in pen widths: how far a joint may reach.
+constexpr double kMiterReach = 2;
+// Antialiasing may touch a pixel or two beyond a figure.
+constexpr double kAntialiasPixels = 2;
+
+// How far one logical unit may stretch on the target, in any direction
+// (at most this much: the larger of the axes' lengths).
+double largestStretch(const QTransform& t)
+{
+    return std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+}
+
+// What the painter shows of `target`: the target on the device, within
+// the painter's clip.
+QRectF shownArea(const QPainter& painter, const QRectF& target)
+{
+    QRectF area = painter.transform().mapRect(target);
+    if (painter.hasClipping())
+        area = area.intersected(painter.transform().mapRect(painter.clipBoundingRect()));
+    return area;
+}
 
 bool isUsable(const QTransform& t)
 {
@@ -61,11 +85,13 @@ double ellipseAngle(const QRectF& box, QPointF point)
 
 } // namespace
 
-TGdiCanvas::TGdiCanvas(QPainter& painter, const QTransform& deviceToTarget, QSizeF devicePixelsPerMm)
+TGdiCanvas::TGdiCanvas(QPainter& painter, const QTransform& deviceToTarget, QSizeF devicePixelsPerMm,
+                       const QRectF& target)
     : m_painter(painter)
     , m_base(painter.transform())
     , m_deviceToTarget(deviceToTarget)
     , m_pixelsPerMm(devicePixelsPerMm)
+    , m_budget(shownArea(painter, target))
 {
     // The outer state is the caller's; the inner one is reset whenever the
     // clip changes, so a new clip never intersects an old one.
@@ -197,7 +223,16 @@ void TGdiCanvas::selectStockObject(uint32_t stock)
     }
 }
 
-QPen TGdiCanvas::qPen() const
+double TGdiCanvas::drawnPenWidth(const QTransform& toPainter) const
+{
+    // A pen twice as wide as the picture's diagonal covers all of it
+    // wherever it passes; a wider one shows nothing more.
+    const QRectF& picture = m_budget.picture();
+    const double widest = 2 * std::hypot(picture.width(), picture.height());
+    return std::min(m_state.pen.width, widest / largestStretch(toPainter));
+}
+
+QPen TGdiCanvas::qPen(double width) const
 {
     const TGdiPen& p = m_state.pen;
     const uint32_t style = p.style & PS_STYLE_MASK;
@@ -205,8 +240,8 @@ QPen TGdiCanvas::qPen() const
         return Qt::NoPen;
     QPen pen(p.colour);
     // Width 0 is one pixel whatever the mapping; any other is logical units.
-    if (p.width > 0) {
-        pen.setWidthF(p.width);
+    if (width > 0) {
+        pen.setWidthF(width);
     } else {
         pen.setWidth(1);
         pen.setCosmetic(true);
@@ -248,7 +283,7 @@ QPen TGdiCanvas::qPen() const
         break;
     case PS_USERSTYLE: {
         // Pattern lengths count in pen widths.
-        const double unit = pen.isCosmetic() ? 1 : std::max(p.width, 1.0);
+        const double unit = pen.isCosmetic() ? 1 : std::max(width, 1.0);
         QList<qreal> pattern;
         for (double length : p.dashes)
             pattern.push_back(std::max(length / unit, 0.01));
@@ -310,17 +345,30 @@ void TGdiCanvas::figure(const QPainterPath& logical, bool fill, bool stroke)
     draw(logical, fill, stroke);
 }
 
+QRectF TGdiCanvas::reach(const QPainterPath& logical, const QTransform& toPainter, double penWidth) const
+{
+    const double margin = kMiterReach * penWidth * largestStretch(toPainter) + kAntialiasPixels;
+    QRectF marks = toPainter.mapRect(logical.controlPointRect()).adjusted(-margin, -margin, margin, margin);
+    if (m_state.clip)
+        marks = marks.intersected((m_deviceToTarget * m_base).mapRect(m_state.clip->boundingRect()));
+    return marks;
+}
+
 void TGdiCanvas::draw(const QPainterPath& logical, bool fill, bool stroke)
 {
     const std::optional<QTransform> transform = logicalToPainter();
     if (!transform)
         return;
-    m_painter.setTransform(*transform);
-    m_painter.setPen(stroke ? qPen() : QPen(Qt::NoPen));
+    const double penWidth = stroke ? drawnPenWidth(*transform) : 0;
+    if (!m_budget.admit(reach(logical, *transform, penWidth)))
+        return;
+    const double shrink = penWidth > kWidestQtPen ? kWidestQtPen / penWidth : 1;
+    m_painter.setTransform(QTransform::fromScale(1 / shrink, 1 / shrink) * *transform);
+    m_painter.setPen(stroke ? qPen(penWidth * shrink) : QPen(Qt::NoPen));
     m_painter.setBrush(fill ? qBrush() : QBrush(Qt::NoBrush));
     m_painter.setBackgroundMode(m_state.opaqueBackground ? Qt::OpaqueMode : Qt::TransparentMode);
     m_painter.setBackground(m_state.backgroundColour);
-    QPainterPath path = logical;
+    QPainterPath path = shrink == 1 ? logical : QTransform::fromScale(shrink, shrink).map(logical);
     path.setFillRule(m_state.winding ? Qt::WindingFill : Qt::OddEvenFill);
     m_painter.drawPath(path);
 }

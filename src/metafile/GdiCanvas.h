@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metafile/DrawingBudget.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -43,8 +45,10 @@ enum class ArcKind { Arc, Chord, Pie, ArcTo };
 // units; device space is mapped onto the painter by `deviceToTarget`.
 class TGdiCanvas {
 public:
-    // `devicePixelsPerMm` sizes the metric mapping modes.
-    TGdiCanvas(QPainter& painter, const QTransform& deviceToTarget, QSizeF devicePixelsPerMm);
+    // `devicePixelsPerMm` sizes the metric mapping modes; `target`, in
+    // painter coordinates, is where the picture goes: figures that cannot
+    // reach it are not drawn.
+    TGdiCanvas(QPainter& painter, const QTransform& deviceToTarget, QSizeF devicePixelsPerMm, const QRectF& target);
     ~TGdiCanvas();
     TGdiCanvas(const TGdiCanvas&) = delete;
     TGdiCanvas& operator=(const TGdiCanvas&) = delete;
@@ -117,6 +121,9 @@ public:
     // Draws `source` of `image` into `dest`; a negative width or height mirrors.
     void image(const QRectF& dest, const QImage& image, const QRectF& source, double opacity = 1);
 
+    // What was drawn so far; once the budget is spent nothing more is.
+    const TDrawingBudget& budget() const { return m_budget; }
+
 private:
     struct TState {
         uint32_t mapMode = 1;
@@ -141,8 +148,14 @@ private:
     // Logical units to the painter's coordinates; nothing when the mapping
     // is degenerate or too large to draw.
     std::optional<QTransform> logicalToPainter() const;
-    QPen qPen() const;
+    // The selected pen, `width` logical units wide.
+    QPen qPen(double width) const;
+    // The pen's width held to what the picture can show through `toPainter`.
+    double drawnPenWidth(const QTransform& toPainter) const;
     QBrush qBrush() const;
+    // Where a figure may leave marks, in painter device pixels: its points,
+    // the pen's reach around them, within the clip.
+    QRectF reach(const QPainterPath& logical, const QTransform& toPainter, double penWidth) const;
     // Adds a figure to the open path, or draws it now.
     void figure(const QPainterPath& logical, bool fill, bool stroke);
     void draw(const QPainterPath& logical, bool fill, bool stroke);
@@ -157,6 +170,7 @@ private:
     QSizeF m_pixelsPerMm;
     TState m_state;
     std::vector<TState> m_saved;
+    TDrawingBudget m_budget;
 };
 
 } // namespace orv

@@ -62,14 +62,14 @@ QSize metafilePixels(QSizeF frame, double dotsPerInch)
     return QSize(pixels(frame.width()), pixels(frame.height()));
 }
 
-bool playMetafile(QPainter& painter, const QByteArray& data, const QRectF& target)
+bool playMetafile(QPainter& painter, const QByteArray& data, const QRectF& target, TMetafilePlayReport* report)
 {
     const std::string_view bytes = viewOf(data);
     if (!target.isValid() || !readMetafileHeader(data))
         return false;
     if (isEnhanced(bytes))
-        return playEnhanced(painter, bytes, target);
-    return playWindows(painter, bytes, target, isPlaceable(bytes));
+        return playEnhanced(painter, bytes, target, report);
+    return playWindows(painter, bytes, target, isPlaceable(bytes), report);
 }
 
 } // namespace orv

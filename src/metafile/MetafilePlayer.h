@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metafile/DrawingBudget.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -39,7 +41,10 @@ QSize metafilePixels(QSizeF frame, double dotsPerInch);
 // Plays the metafile's records so that its frame fills `target` (painter
 // coordinates). False, with nothing drawn, when the bytes are not a
 // metafile or its records do not fit inside it; a record whose contents are
-// inconsistent is skipped.
-bool playMetafile(QPainter& painter, const QByteArray& bytes, const QRectF& target);
+// inconsistent is skipped. Figures that cannot reach the target are not
+// drawn, pens are held to what the target can show, and playing stops when
+// the drawing budget is spent; `report`, when given, says what came of it.
+bool playMetafile(QPainter& painter, const QByteArray& bytes, const QRectF& target,
+                  TMetafilePlayReport* report = nullptr);
 
 } // namespace orv

@@ -123,9 +123,11 @@ using TGdiObject = std::variant<TGdiPen, TGdiBrush, TGdiFont, TOtherObject>;
 void select(TGdiCanvas& canvas, const TGdiObject& object);
 
 // --- the players: each draws a file's records so that its picture fills
-// `target`; false, with nothing drawn, when its records do not fit.
+// `target`; false, with nothing drawn, when its records do not fit. What
+// was drawn goes into `report` when one is given.
 
-bool playEnhanced(QPainter& painter, std::string_view bytes, const QRectF& target);
-bool playWindows(QPainter& painter, std::string_view bytes, const QRectF& target, bool placeable);
+bool playEnhanced(QPainter& painter, std::string_view bytes, const QRectF& target, TMetafilePlayReport* report);
+bool playWindows(QPainter& painter, std::string_view bytes, const QRectF& target, bool placeable,
+                 TMetafilePlayReport* report);
 
 } // namespace orv::metafile

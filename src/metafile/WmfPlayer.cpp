@@ -27,7 +27,7 @@ public:
 
     void play(size_t at)
     {
-        while (at + 6 <= m_bytes.size()) {
+        while (at + 6 <= m_bytes.size() && !m_canvas.budget().exhausted()) {
             TReader header(m_bytes, at);
             const size_t size = size_t(header.u32()) * 2;
             const uint16_t function = header.u16();
@@ -330,7 +330,8 @@ private:
 
 } // namespace
 
-bool playWindows(QPainter& painter, std::string_view bytes, const QRectF& target, bool placeable)
+bool playWindows(QPainter& painter, std::string_view bytes, const QRectF& target, bool placeable,
+                 TMetafilePlayReport* report)
 {
     const size_t recordsAt = wmfRecordsAt(bytes, placeable);
     if (recordsAt == 0 || !wmfRecordsFit(bytes, recordsAt))
@@ -347,13 +348,15 @@ bool playWindows(QPainter& painter, std::string_view bytes, const QRectF& target
     }
     if (window.width() == 0 || window.height() == 0)
         return false;
-    TGdiCanvas canvas(painter, QTransform(), QSizeF(96 / 25.4, 96 / 25.4));
+    TGdiCanvas canvas(painter, QTransform(), QSizeF(96 / 25.4, 96 / 25.4), target);
     canvas.setMapMode(MM_ANISOTROPIC);
     canvas.setWindowOrg(window.topLeft());
     canvas.setWindowExt(window.size());
     canvas.setViewportOrg(target.topLeft());
     canvas.setViewportExt(target.size());
     TWmfPlayer(bytes, canvas).play(recordsAt);
+    if (report)
+        *report = canvas.budget().report();
     return true;
 }
 

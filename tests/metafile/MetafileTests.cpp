@@ -406,6 +406,61 @@ TEST(MetafilePlayer, HostileInputDrawsNothingAndNeverCrashes)
 
 namespace {
 
+int qtWarnings = 0;
+
+void countWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ++qtWarnings;
+}
+
+} // namespace
+
+TEST(MetafilePlayer, HugeFiguresAndPensAreHeldToWhatThePictureShows)
+{
+    // 20,000 ellipses 2^31 units across, half of them as far off the
+    // picture, drawn with a pen 2^31-1 units wide.
+    const int32_t big = 1 << 30;
+    TEmfBuilder hostile;
+    hostile.record(emr::CreatePen, TFields().u32(1).u32(gdi::PS_SOLID).i32(0x7FFFFFFF).i32(0).u32(0))
+        .record(emr::SelectObject, TFields().u32(1));
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t far = i % 2 ? big : -big;
+        hostile.record(emr::Ellipse, i % 4 < 2 ? TFields().i32(-big).i32(-big).i32(big).i32(big)
+                                               : TFields().i32(far).i32(far).i32(far + 1000).i32(far + 1000));
+    }
+    // A pen 40,000 units wide where 1,000 units make a pixel: 40 pixels.
+    TEmfBuilder widePen;
+    widePen.record(emr::SetMapMode, TFields().u32(gdi::MM_ANISOTROPIC))
+        .record(emr::SetWindowExtEx, TFields().i32(100000).i32(100000))
+        .record(emr::SetViewportExtEx, TFields().i32(100).i32(100))
+        .record(emr::CreatePen, TFields().u32(1).u32(gdi::PS_SOLID | gdi::PS_ENDCAP_FLAT).i32(40000).i32(0).u32(0))
+        .record(emr::SelectObject, TFields().u32(1))
+        .record(emr::MoveToEx, TFields().i32(0).i32(50000))
+        .record(emr::LineTo, TFields().i32(100000).i32(50000));
+    const QRect frame(QPoint(0, 0), QPoint(2645, 2645));
+
+    qtWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countWarnings);
+    QImage image = white(QSize(100, 100));
+    QPainter painter(&image);
+    TMetafilePlayReport report;
+    EXPECT_TRUE(playMetafile(painter, hostile.build(frame), QRectF(image.rect()), &report));
+    painter.end();
+    const QImage line = played(widePen.build(frame), QSize(100, 100));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(qtWarnings, 0);
+    EXPECT_TRUE(report.stoppedEarly);
+    EXPECT_GT(report.figuresSkipped, 0);
+    EXPECT_LT(report.figuresDrawn + report.figuresSkipped, 1000) << "figures played before the budget ran out";
+    EXPECT_EQ(count(line, QRect(0, 0, 100, 30), Qt::black), 0);
+    EXPECT_EQ(count(line, QRect(0, 31, 100, 38), Qt::black), 100 * 38);
+    EXPECT_EQ(count(line, QRect(0, 71, 100, 29), Qt::black), 0);
+}
+
+namespace {
+
 class MetafilePictureTest : public PageImageTest {
 protected:
     std::string saveMetafile(const char* name, QSize pixels, QColor colour)
