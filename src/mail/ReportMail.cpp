@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orv {
@@ -113,6 +114,28 @@ std::vector<TMailAddress> addressesToSend(const TEMAILSetup& setup, const TRepor
     return addresses;
 }
 
+bool hasControlCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    });
+}
+
+// Why the addresses of a sending are refused: a list holding a line break
+// or another control character (a tab is white space), or an address that
+// is not a mailbox. Nothing when every address may be used.
+std::optional<std::string> addressRefusal(const TEMAILSetup& setup, const TReportMail& mail)
+{
+    const bool smtp = setup.MessagingType == 0;
+    for (const std::string* list : {&mail.from, &mail.recipients, &setup.CcAddresses, &setup.BccAddresses})
+        if ((smtp || list != &mail.from) && hasControlCharacter(*list))
+            return notAMailboxMessage(*list);
+    for (const TMailAddress& address : addressesToSend(setup, mail))
+        if (!isMailbox(address.address))
+            return notAMailboxMessage(address.address);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string reportAttachmentPath(const std::string& attachmentName)
@@ -169,9 +192,8 @@ TReportMailResult sendReportMail(const TReport& report, const TEMAILSetup& setup
         return {-1, std::nullopt};
     if (mail.requireRecipients && splitRecipientEntries(mail.recipients).empty())
         return {-1, std::nullopt};
-    for (const TMailAddress& address : addressesToSend(setup, mail))
-        if (!isMailbox(address.address))
-            return {-1, notAMailboxMessage(address.address)};
+    if (std::optional<std::string> refusal = addressRefusal(setup, mail))
+        return {-1, std::move(refusal)};
     std::string reportPath;
     if (!mail.attachmentName.empty()) {
         reportPath = reportAttachmentPath(mail.attachmentName);

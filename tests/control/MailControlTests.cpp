@@ -124,16 +124,18 @@ TEST_F(MailControlTest, AddressesOutsideMailboxSyntaxAreRefusedByNameBeforeAnyth
     TSmtpTestServer smtp;
     useServer(smtp);
     const std::string hostile = "rcpt@attack.test> NOTIFY=NEVER ORCPT=rfc822;spoof@evil.test";
-    auto refused = [&](const char* where) {
+    auto refused = [&](const char* where, const std::string& named = "rcpt@attack.test> NOTIFY=NEVER") {
         EXPECT_EQ(send(), -1) << where;
-        // The local mail system splits at the semicolon too.
-        EXPECT_NE(control.get_LastErrorMessage().find("rcpt@attack.test> NOTIFY=NEVER"), std::string::npos) << where;
+        // (The local mail system splits at the semicolon too.)
+        EXPECT_NE(control.get_LastErrorMessage().find(named), std::string::npos) << where;
     };
     control.put_EmailFromAddress(hostile);
     refused("sender");
     control.put_EmailFromAddress("reports@example.org");
     control.put_EmailRecipients("boss@example.org, Boss <" + hostile + ">");
     refused("to, with a display name");
+    control.put_EmailRecipients("boss@example.org\r\n");
+    refused("a line break", "boss@example.org");
     control.put_EmailRecipients("boss@example.org");
     control.put_EmailCCAddresses(hostile);
     refused("cc");
