@@ -30,15 +30,16 @@ std::string unquoted(std::string name)
     return name;
 }
 
-// Splits at commas outside double quotes, so a quoted name may hold one.
-std::vector<std::string> splitOutsideQuotes(const std::string& list)
+// Splits at the `separators` outside double quotes, so a quoted name may
+// hold one.
+std::vector<std::string> splitOutsideQuotes(const std::string& list, std::string_view separators = ",")
 {
     std::vector<std::string> pieces(1);
     bool quoted = false;
     for (char c : list) {
         if (c == '"')
             quoted = !quoted;
-        if (c == ',' && !quoted)
+        if (!quoted && separators.find(c) != std::string_view::npos)
             pieces.emplace_back();
         else
             pieces.back() += c;
@@ -122,6 +123,11 @@ bool isMailbox(const std::string& address)
            (isDotted(domain, isLabel) || isAddressLiteral(domain));
 }
 
+bool isLocalMailbox(const std::string& address)
+{
+    return isMailbox(address) || (address.size() <= 64 && isDotted(address, isAtom));
+}
+
 std::string notAMailboxMessage(const std::string& address)
 {
     return "Not a valid e-mail address: \"" + address + "\"";
@@ -149,13 +155,7 @@ std::vector<TMailAddress> parseAddressList(const std::string& list)
 
 std::vector<std::string> splitRecipientEntries(const std::string& list)
 {
-    std::vector<std::string> entries(1);
-    for (char c : withoutControlCharacters(list)) {
-        if (c == ',' || c == ';')
-            entries.emplace_back();
-        else
-            entries.back() += c;
-    }
+    std::vector<std::string> entries = splitOutsideQuotes(withoutControlCharacters(list), ",;");
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const std::string& entry) { return trimmed(entry).empty(); }),
                   entries.end());

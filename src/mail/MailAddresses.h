@@ -24,12 +24,16 @@ TMailAddress parseAddress(const std::string& entry);
 // else could end the path early: "a@b> NOTIFY=NEVER" would reach the server
 // as a command parameter of its own.
 bool isMailbox(const std::string& address);
+// A mailbox, or a user of this machine by name alone ("root"), as the
+// local mail system delivers to.
+bool isLocalMailbox(const std::string& address);
 // Why `address` is refused, naming it.
 std::string notAMailboxMessage(const std::string& address);
 
 // The recipient entries of the local mail system: commas count as
-// semicolons and every piece between them is one entry, kept as typed
-// (so "a@x, b@y" gives "a@x" and " b@y"); empty pieces are dropped.
+// semicolons and every piece between them outside double quotes is one
+// entry, kept as typed (so "a@x, b@y" gives "a@x" and " b@y"); empty
+// pieces are dropped.
 std::vector<std::string> splitRecipientEntries(const std::string& list);
 
 } // namespace orv

@@ -131,7 +131,7 @@ std::optional<std::string> addressRefusal(const TEMAILSetup& setup, const TRepor
         if ((smtp || list != &mail.from) && hasControlCharacter(*list))
             return notAMailboxMessage(*list);
     for (const TMailAddress& address : addressesToSend(setup, mail))
-        if (!isMailbox(address.address))
+        if (!(smtp ? isMailbox(address.address) : isLocalMailbox(address.address)))
             return notAMailboxMessage(address.address);
     return std::nullopt;
 }

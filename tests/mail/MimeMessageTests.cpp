@@ -192,4 +192,13 @@ TEST(MailAddresses, RecipientEntriesKeepTheirTextAndDropEmptyPieces)
     EXPECT_EQ(splitRecipientEntries("a@x.org, b@y.org"), (std::vector<std::string>{"a@x.org", " b@y.org"}));
     EXPECT_EQ(splitRecipientEntries("a@x.org;;b@y.org;"), (std::vector<std::string>{"a@x.org", "b@y.org"}));
     EXPECT_TRUE(splitRecipientEntries(" ").empty());
+    EXPECT_EQ(splitRecipientEntries("\"Doe, Jane\" <j@x.org>;root"),
+              (std::vector<std::string>{"\"Doe, Jane\" <j@x.org>", "root"}));
+}
+
+TEST(MailAddresses, TheLocalMailSystemAlsoTakesAUserOfThisMachineByName)
+{
+    EXPECT_TRUE(isLocalMailbox("root"));
+    EXPECT_FALSE(isMailbox("root"));
+    EXPECT_FALSE(isLocalMailbox("root> NOTIFY=NEVER"));
 }
