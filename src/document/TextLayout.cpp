@@ -78,12 +78,10 @@ std::vector<TLineFitter::Fit> TLineFitter::fitLines(const std::u32string& text, 
     std::vector<Fit> lines;
     if (widthPixels <= 0)
         return lines;
-    QTextOption option;
-    option.setWrapMode(m_breakAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto full = [&] { return maxLines > 0 && static_cast<int32_t>(lines.size()) >= maxLines; };
 
-    // Hard line breaks end a line; the text between them is laid out once and
-    // cut into lines of the box's width.
+    // Hard line breaks end a line; the text between them is cut into lines
+    // of the box's width.
     size_t from = 0;
     while (from < text.size() && !full()) {
         size_t end = from;
@@ -108,30 +106,74 @@ std::vector<TLineFitter::Fit> TLineFitter::fitLines(const std::u32string& text, 
         }
 
         const QString segment = QString::fromStdU32String(text.substr(from, end - from));
-        QTextLayout layout(segment, m_font);
+        if (!fitHardLine(segment, static_cast<int32_t>(breakLength), widthPixels, maxLines, lines))
+            return lines;
+        from = end + breakLength;
+    }
+    return lines;
+}
+
+bool TLineFitter::fitHardLine(const QString& segment, int32_t breakLength, double widthPixels, int32_t maxLines,
+                              std::vector<Fit>& lines) const
+{
+    // A line ends this far (UTF-16 units) before the end of its window or
+    // is laid out again in the next: what decides a break (the next word,
+    // the spaces that hang at the line's end, kerning and shaping with the
+    // next characters) then lies in the window as it lies in the text.
+    constexpr qsizetype kMargin = 32;
+    // Shorter hard lines are laid out whole in one window; a window holds
+    // some lines at least.
+    constexpr qsizetype kWindowedFrom = 4096;
+    constexpr qsizetype kLinesPerWindow = 8;
+    constexpr qsizetype kSmallestWindow = 128;
+
+    const bool windowed = segment.size() >= kWindowedFrom;
+    QTextOption option;
+    option.setWrapMode(m_breakAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A window takes the direction of the whole line, which its own first
+    // characters might not tell.
+    if (windowed)
+        option.setTextDirection(segment.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto full = [&] { return maxLines > 0 && static_cast<int32_t>(lines.size()) >= maxLines; };
+
+    qsizetype window = windowed ? kSmallestWindow : segment.size();
+    qsizetype consumed = 0; // UTF-16 units
+    while (consumed < segment.size() && !full()) {
+        qsizetype end = std::min(segment.size(), consumed + window);
+        if (end < segment.size() && segment.at(end - 1).isHighSurrogate())
+            --end;
+        const bool lastWindow = end == segment.size();
+        QTextLayout layout(segment.mid(consumed, end - consumed), m_font);
         layout.setTextOption(option);
         layout.beginLayout();
-        int consumed = 0; // UTF-16 units
-        while (consumed < segment.size() && !full()) {
+        qsizetype longestLine = 0;
+        const qsizetype windowStart = consumed;
+        while (consumed < end && !full()) {
             QTextLine line = layout.createLine();
             line.setLineWidth(widthPixels);
-            const int units = line.textLength();
+            m_scannedCharacters += end - consumed;
+            const qsizetype units = line.textLength();
+            if (!lastWindow && consumed + units > end - kMargin)
+                break;
             const auto characters = static_cast<int32_t>(segment.mid(consumed, units).toStdU32String().size());
             // A box narrower than the first character holds nothing.
             if (characters <= 1 && line.naturalTextWidth() > widthPixels) {
                 layout.endLayout();
-                return lines;
+                return false;
             }
             consumed += units;
+            longestLine = std::max(longestLine, units);
             Fit fit{characters, line.naturalTextWidth()};
             if (consumed >= segment.size())
-                fit.characters += static_cast<int32_t>(breakLength);
+                fit.characters += breakLength;
             lines.push_back(fit);
         }
         layout.endLayout();
-        from = end + breakLength;
+        // No line ended inside the window: a wider one holds one.
+        window = consumed == windowStart ? window * 2
+                                         : std::max(kSmallestWindow, 2 * kMargin + kLinesPerWindow * longestLine);
     }
-    return lines;
+    return true;
 }
 
 int32_t wrapText(TReport& report, TPageObject& page, int32_t objectIndex, double pixelsPerInch)

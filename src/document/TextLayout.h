@@ -47,12 +47,26 @@ public:
     // them (0: all). Stops early at a line where not even one character fits.
     std::vector<Fit> fitLines(const std::u32string& text, double widthPixels, int32_t maxLines = 0) const;
 
+    // The work of fitting lines so far: for each line, the characters of
+    // its layout from the line's start on, as many as QTextLayout may look
+    // at to fit it. A few times the text's length, however long its words.
+    int64_t scannedCharacters() const { return m_scannedCharacters; }
+
 private:
     // The one line a hard line makes when it ends clearly inside the box.
     std::optional<Fit> fitFromCache(std::u32string_view line, double widthPixels) const;
 
+    // Cuts `segment`, a hard line without its break, into lines appended to
+    // `lines`; the last takes `breakLength` characters more. QTextLayout
+    // looks for the end of a word before it breaks a line inside it, so a
+    // word many lines long is laid out a window of a few lines at a time.
+    // False when a line where not even one character fits stopped it.
+    bool fitHardLine(const QString& segment, int32_t breakLength, double widthPixels, int32_t maxLines,
+                     std::vector<Fit>& lines) const;
+
     QFont m_font;
     bool m_breakAnywhere;
+    mutable int64_t m_scannedCharacters = 0;
     TAdvanceCache* m_cache = nullptr;
 };
 

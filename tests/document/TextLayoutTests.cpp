@@ -5,6 +5,7 @@
 #include "document/TextObjects.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -165,5 +166,35 @@ TEST(TextLayoutFastPath, ReportLayoutAndTextHeightMatchTheFullLayout)
             expectedEnds.push_back(static_cast<int16_t>(std::min(text.size(), start + 1)));
         }
         EXPECT_EQ(object.LineEnds, expectedEnds) << utf8;
+    }
+}
+
+// A word many lines long is cut where one QTextLayout over all of it cuts
+// it, with work that grows with its length only: each line costs what one
+// window of a few lines costs, not the rest of the word.
+TEST(TextLayoutLongWords, BreakAsOneLayoutWithWorkLinearInTheLength)
+{
+    const QFont font = screenFont("Arial", 10, 0);
+    const double width = 600;
+    const std::u32string word(40000, U'x');
+
+    QTextLayout oracle(QString::fromStdU32String(word), font);
+    QTextOption anywhere;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    oracle.setTextOption(anywhere);
+    oracle.beginLayout();
+    std::vector<int32_t> expected;
+    for (int consumed = 0; consumed < oracle.text().size();) {
+        QTextLine line = oracle.createLine();
+        line.setLineWidth(width);
+        expected.push_back(line.textLength());
+        consumed += line.textLength();
+    }
+    oracle.endLayout();
+
+    for (const TTrimming trimming : {TTrimming::Word, TTrimming::Character}) {
+        const TLineFitter fitter(font, trimming);
+        EXPECT_EQ(lineLengths(fitter.fitLines(word, width)), expected);
+        EXPECT_LT(fitter.scannedCharacters(), 10 * static_cast<int64_t>(word.size()));
     }
 }
