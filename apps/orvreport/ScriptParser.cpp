@@ -135,9 +135,8 @@ void TScriptParser::parseDeclarations()
         const TScriptToken& name = current();
         if (name.kind != Kind::Name || isPredefined(name.text))
             fail("expected a variable name, found " + name.describe());
-        for (const Declaration& earlier : m_program.declarations)
-            if (equalsIgnoringAsciiCase(earlier.name, name.text))
-                fail("name redefined: " + std::string(name.text));
+        if (!m_declared.insert(asciiLower(name.text)).second)
+            fail("name redefined: " + std::string(name.text));
         m_program.declarations.push_back({std::string(name.text), name.line});
         advance();
     } while (accept(Kind::Comma));
@@ -153,12 +152,8 @@ void TScriptParser::checkDeclarations() const
             throw TScriptSyntaxError(declaration.line, declaration.name + " is an operation of the report engine");
     if (!m_program.optionExplicit)
         return;
-    auto declared = [&](const std::string& name) {
-        return std::any_of(declarations.begin(), declarations.end(),
-                           [&](const Declaration& d) { return equalsIgnoringAsciiCase(d.name, name); });
-    };
     for (const Assignment& assignment : m_assignments)
-        if (!declared(assignment.name) && !isEngineName(assignment.name))
+        if (!m_declared.contains(asciiLower(assignment.name)) && !isEngineName(assignment.name))
             throw TScriptSyntaxError(assignment.line, "variable is undefined: " + assignment.name);
 }
 

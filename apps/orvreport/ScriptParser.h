@@ -108,6 +108,7 @@ private:
     // The first assignment of each name (by lower case): only it can be the first fault.
     std::vector<Assignment> m_assignments;
     std::unordered_set<std::string> m_assigned;
+    std::unordered_set<std::string> m_declared; // by lower case
 };
 
 } // namespace orv

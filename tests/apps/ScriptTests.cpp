@@ -617,3 +617,22 @@ TEST(ScriptParser, NumbersAreTheNearestDoubles)
             EXPECT_EQ(number.real, expected) << text;
     }
 }
+
+TEST(ScriptParser, ManyDeclarationsAreCheckedByName)
+{
+    // Each declaration is checked against all before it, in any case; a
+    // script of this many names parses only when that check is a look-up.
+    constexpr int kNames = 200000;
+    std::string source = "Option Explicit\n";
+    for (int i = 0; i < kNames; ++i)
+        source += "Dim name" + std::to_string(i) + "\n";
+    const script::Program program = TScriptParser::parse(source + "NAME77 = 1\n");
+    EXPECT_EQ(program.declarations.size(), static_cast<size_t>(kNames));
+    try {
+        TScriptParser::parse(source + "Dim Name123456\n");
+        ADD_FAILURE() << "a name was declared twice";
+    } catch (const TScriptSyntaxError& e) {
+        EXPECT_EQ(e.line(), kNames + 2);
+        EXPECT_STREQ(e.what(), "name redefined: Name123456");
+    }
+}
