@@ -1,5 +1,7 @@
 #include "ScriptInterpreter.h"
 
+#include "ScriptMessageText.h"
+
 #include <orvreport/Dispatch.h>
 #include "platform/AsciiText.h"
 #include "platform/ScriptedUiServices.h"
@@ -30,7 +32,8 @@ bool TScriptInterpreter::runStatement(const Program& program, std::string_view c
         runTrapped([&] { execute(program, code); });
         return true;
     } catch (const EngineError& e) {
-        m_out << "error " << e.statusText() << ' ' << e.what() << '\n';
+        // The message may quote text the script gave the engine; it stays one line.
+        m_out << "error " << e.statusText() << ' ' << printableMessage(e.what()) << '\n';
         return false;
     }
 }
@@ -160,10 +163,12 @@ Variant TScriptInterpreter::valueOf(const Name& name)
 
 Variant TScriptInterpreter::invoke(const Name& name, unsigned kinds, std::vector<Variant>& args)
 {
-    const TDispatchTable& table = TDispatchTable::instance();
-    // A name the engine lacks fails as the table reports it.
-    return name.dispatchId ? table.invoke(m_engine, *name.dispatchId, kinds, args)
-                           : table.invoke(m_engine, name.text, kinds, args);
+    // A name the engine lacks fails as the dispatch table reports one, the
+    // name shown as messages show script text.
+    if (!name.dispatchId)
+        throw EngineError(DISP_E_UNKNOWNNAME,
+                          "Unknown name: the report engine has no operation named " + shownSource(name.text));
+    return TDispatchTable::instance().invoke(m_engine, *name.dispatchId, kinds, args);
 }
 
 Variant* TScriptInterpreter::findVariable(const Name& name)

@@ -1,5 +1,7 @@
 #include "ScriptLexer.h"
 
+#include "ScriptMessageText.h"
+
 #include <charconv>
 #include <algorithm>
 #include <cstdint>
@@ -59,7 +61,7 @@ std::string TScriptToken::describe() const
     case Kind::EndOfScript:
         return "end of script";
     default:
-        return "'" + std::string(text) + "'";
+        return "'" + shownSource(text) + "'";
     }
 }
 
@@ -157,7 +159,7 @@ void TScriptLexer::lexNumber()
         while (isNameChar(peek()) || peek() == '.')
             ++m_pos;
         throw TScriptSyntaxError(m_line,
-                                 "malformed number '" + std::string(m_source.substr(start, m_pos - start)) + "'");
+                                 "malformed number '" + shownSource(m_source.substr(start, m_pos - start)) + "'");
     }
     // Integer literals are Long; one too big for a Long, and every literal
     // with a fraction or an exponent, is a Double.
@@ -175,8 +177,10 @@ void TScriptLexer::lexNumber()
     std::optional<double> value = shortDecimal(std::string_view(first, static_cast<size_t>(last - first)));
     if (!value) {
         double parsed = 0;
-        if (std::from_chars(first, last, parsed).ec != std::errc())
-            throw TScriptSyntaxError(m_line, "number out of range '" + std::string(first, last) + "'");
+        if (std::from_chars(first, last, parsed).ec != std::errc()) {
+            const std::string shown = shownSource(m_source.substr(start, m_pos - start));
+            throw TScriptSyntaxError(m_line, "number out of range '" + shown + "'");
+        }
         value = parsed;
     }
     addToken(TScriptToken::Kind::Number, start).number = *value;
@@ -235,8 +239,14 @@ void TScriptLexer::lexOperator()
             kind = Kind::Greater;
         }
         break;
-    default:
-        throw TScriptSyntaxError(m_line, std::string("unexpected character '") + c + "'");
+    default: {
+        // The whole character, however many bytes it takes.
+        size_t end = m_pos + 1;
+        while (end < m_source.size() && (static_cast<unsigned char>(m_source[end]) & 0xC0) == 0x80)
+            ++end;
+        throw TScriptSyntaxError(m_line,
+                                 "unexpected character '" + shownSource(m_source.substr(m_pos, end - m_pos)) + "'");
+    }
     }
     m_pos += length;
     addToken(kind, start);

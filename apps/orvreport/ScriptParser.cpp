@@ -1,5 +1,7 @@
 #include "ScriptParser.h"
 
+#include "ScriptMessageText.h"
+
 #include "platform/AsciiText.h"
 
 #include <algorithm>
@@ -136,7 +138,7 @@ void TScriptParser::parseDeclarations()
         if (name.kind != Kind::Name || isPredefined(name.text))
             fail("expected a variable name, found " + name.describe());
         if (!m_declared.insert(asciiLower(name.text)).second)
-            fail("name redefined: " + std::string(name.text));
+            fail("name redefined: " + shownSource(name.text));
         m_program.declarations.push_back({std::string(name.text), name.line});
         advance();
     } while (accept(Kind::Comma));
@@ -149,12 +151,13 @@ void TScriptParser::checkDeclarations() const
     // engine, and would hide the operation when read.
     for (const Declaration& declaration : declarations)
         if (isEngineName(declaration.name))
-            throw TScriptSyntaxError(declaration.line, declaration.name + " is an operation of the report engine");
+            throw TScriptSyntaxError(declaration.line,
+                                     shownSource(declaration.name) + " is an operation of the report engine");
     if (!m_program.optionExplicit)
         return;
     for (const Assignment& assignment : m_assignments)
         if (!m_declared.contains(asciiLower(assignment.name)) && !isEngineName(assignment.name))
-            throw TScriptSyntaxError(assignment.line, "variable is undefined: " + assignment.name);
+            throw TScriptSyntaxError(assignment.line, "variable is undefined: " + shownSource(assignment.name));
 }
 
 void TScriptParser::parseStatement()
@@ -179,7 +182,7 @@ void TScriptParser::parseStatement()
     advance();
     if (accept(Kind::Equal)) {
         if (isPredefined(first.text))
-            fail("cannot assign to " + std::string(first.text));
+            fail("cannot assign to " + shownSource(first.text));
         if (m_assigned.insert(asciiLower(first.text)).second)
             m_assignments.push_back({std::string(first.text), first.line});
         parseExpression();

@@ -636,3 +636,34 @@ TEST(ScriptParser, ManyDeclarationsAreCheckedByName)
         EXPECT_STREQ(e.what(), "name redefined: Name123456");
     }
 }
+
+TEST(ScriptHost, MessagesShowScriptTextEscapedAndCut)
+{
+    const std::string longNumber(1000000, '7');
+    const std::string longName(100000, 'q');
+    const std::string sources[] = {
+        "x = 1 \"a\x1b[2Jb\"\n",                // a string literal quoted in a parse error
+        std::string("x = 1 \"a\0b\"\n", 12), // a NUL inside it
+        "x = " + longNumber + "e99999\n",      // a number out of range
+        "x = " + longNumber + "abc\n",         // a malformed number
+        std::string("x = 1 \x07\n"),           // an unexpected control character
+        "x = 1 \xc2\x9b" "31m\n",              // a C1 control in UTF-8
+        "print 1 " + longName + "\n",          // a name where none belongs
+        "x = " + longName + "\n",              // a name the engine does not know
+    };
+    for (const std::string& source : sources) {
+        const ScriptRun run = runScript(source);
+        const std::string message = run.err.empty() ? run.out : run.err;
+        ASSERT_FALSE(message.empty()) << source.substr(0, 40);
+        EXPECT_TRUE(message.ends_with('\n'));
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end() - 1, [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '\xc2';
+        })) << message;
+        EXPECT_LT(message.size(), 160u) << message;
+    }
+    EXPECT_EQ(runScript("x = 1 \"\x1b[2J\"\n").err,
+              "orvreport: test.orv:1: expected end of line, found '\"\\x1b[2J\"'\n");
+    EXPECT_EQ(runScript("x = " + longNumber + "abc\n").err,
+              "orvreport: test.orv:1: malformed number '" + std::string(40, '7') + "...'\n");
+}
