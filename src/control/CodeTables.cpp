@@ -6,7 +6,7 @@
 #include "document/ObjectStyles.h"
 #include "document/PaperSizes.h"
 #include "export/RasterExport.h"
-#include "printing/PrintDocument.h"
+#include "printing/PaperSources.h"
 #include "printing/PrintSheets.h"
 #include "viewer/InterfaceTexts.h"
 #include "viewer/ViewerGeometry.h"
@@ -71,10 +71,17 @@ TCodeFamily paperBins()
     TCodeFamily family{"Paper bins",
                        {{"NewPage", "nBinNumber"}, {"NewPageByPaperSize", "nBinNumber"}, {"PaperBin", ""}},
                        {{"0", "automatic: the printer chooses"}},
-                       "Other numbers are kept with the page and left to the printer; PaperBin ignores 0 and below."};
+                       "A printer that names its drawers only by number (tray-1, tray-2 ...) feeds the upper bin "
+                       "from its first tray, the lower bin from its last and the middle bin from the one between; "
+                       "manual feed falls back to its by-pass tray. Numbers a printer cannot honour, and any "
+                       "others, are kept with the page and left to the printer; PaperBin ignores 0 and below."};
     for (const TPaperSource& source : paperSources())
         family.rows.push_back({number(source.bin), std::string(source.name) + " (print system: "
                                                        + source.keyword + ")"});
+    family.rows.push_back({number(kFirstPrinterBin) + " and up", "the printer's own paper sources in the order it "
+                                                                  "lists them: " + number(kFirstPrinterBin)
+                                                                  + " the first, " + number(kFirstPrinterBin + 1)
+                                                                  + " the second ..."});
     return family;
 }
 

@@ -1,6 +1,6 @@
 #include "printing/PrintDocument.h"
 
-#include "printing/PrinterServices.h"
+#include "printing/PaperSources.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -13,51 +13,14 @@ namespace orv {
 
 namespace {
 
-// The bin numbers hosts choose paper sources by, and the print system's
-// names (media-source keywords) for them.
-constexpr TPaperSource kPaperSources[] = {
-    {1, "upper bin", "top"},
-    {2, "lower bin", "bottom"},
-    {3, "middle bin", "middle"},
-    {4, "manual feed", "manual"},
-    {5, "envelope feeder", "envelope"},
-    {7, "automatic selection", "auto"},
-    {11, "large-capacity bin", "large-capacity"},
-};
-
-const char* paperSource(int32_t bin)
+// Two-sided, an upright sheet turns about its long edge and a sheet lying
+// on its side about its short edge, so that the back of each sheet reads
+// the same way up as its front.
+const char* sides(bool twoSided, const TSheetSettings& sheet)
 {
-    for (const TPaperSource& source : kPaperSources)
-        if (source.bin == bin)
-            return source.keyword;
-    return nullptr;
-}
-
-const char* sides(int32_t duplex)
-{
-    switch (duplex) {
-    case 2:
-        return "two-sided-long-edge";
-    case 3:
-        return "two-sided-short-edge";
-    default:
+    if (!twoSided)
         return "one-sided";
-    }
-}
-
-std::vector<TJobOption> jobOptions(const TPrintJobSettings& settings)
-{
-    std::vector<TJobOption> options;
-    if (settings.copies > 1) {
-        options.push_back({"copies", std::to_string(settings.copies)});
-        options.push_back({"multiple-document-handling", settings.collate ? "separate-documents-collated-copies"
-                                                                           : "separate-documents-uncollated-copies"});
-    }
-    options.push_back({"sides", sides(settings.duplex)});
-    options.push_back({"print-color-mode", settings.colour ? "color" : "monochrome"});
-    if (const char* source = paperSource(settings.paperBin))
-        options.push_back({"media-source", source});
-    return options;
+    return sheet.heightInches >= sheet.widthInches ? "two-sided-long-edge" : "two-sided-short-edge";
 }
 
 // A page exactly the size of the sheet, turned or not, with no margins.
@@ -69,8 +32,6 @@ QPageLayout sheetLayout(const TSheetSettings& sheet)
 }
 
 } // namespace
-
-std::span<const TPaperSource> paperSources() { return kPaperSources; }
 
 TPrintDocument::TPrintDocument(TPrintJobSettings settings) : m_settings(std::move(settings)) {}
 
@@ -89,16 +50,24 @@ bool TPrintDocument::start()
         }
     } else if (!printerInstalled(m_settings.printer)) {
         return fail("The printer \"" + m_settings.printer + "\" is not installed");
+    } else {
+        const TPrinterCaps caps = printerCaps(m_settings.printer).value_or(TPrinterCaps{});
+        m_mediaSources = caps.mediaSources;
+        // Only a printer that prints both sides turns sheets about an edge,
+        // so only there may that split a job.
+        m_settings.twoSided = m_settings.twoSided && caps.duplex;
     }
-    m_pdf.open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(&m_pdf);
-    m_writer->setResolution(m_settings.devicePpi);
-    m_writer->setTitle(QString::fromStdString(m_settings.title));
     return true;
 }
 
 QPainter& TPrintDocument::startSheet(const TSheetSettings& sheet)
 {
+    std::vector<TJobOption> options = sheetOptions(sheet);
+    // A file is one document whatever the printer would be asked.
+    if (m_writer && !m_outputFile && options != m_partOptions)
+        endPart();
+    if (!m_writer)
+        beginPart(std::move(options));
     // The layout set before a new page is the layout of that page.
     m_writer->setPageLayout(sheetLayout(sheet));
     if (m_painter.isActive())
@@ -118,18 +87,49 @@ void TPrintDocument::endSheet()
 
 bool TPrintDocument::finish()
 {
-    const QByteArray pdf = endDocument();
+    if (m_writer)
+        endPart();
     if (m_sheetCount == 0) {
         m_outputFile.reset();
         return true;
     }
-    return deliver(std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    return deliver();
 }
 
 void TPrintDocument::abort()
 {
     endDocument();
+    m_parts.clear();
     m_outputFile.reset();
+}
+
+std::vector<TJobOption> TPrintDocument::sheetOptions(const TSheetSettings& sheet) const
+{
+    std::vector<TJobOption> options;
+    if (m_settings.copies > 1) {
+        options.push_back({"copies", std::to_string(m_settings.copies)});
+        options.push_back({"multiple-document-handling", m_settings.collate ? "separate-documents-collated-copies"
+                                                                             : "separate-documents-uncollated-copies"});
+    }
+    options.push_back({"sides", sides(m_settings.twoSided, sheet)});
+    options.push_back({"print-color-mode", m_settings.colour ? "color" : "monochrome"});
+    if (std::string source = mediaSourceFor(sheet.paperBin, m_mediaSources); !source.empty())
+        options.push_back({"media-source", std::move(source)});
+    return options;
+}
+
+void TPrintDocument::beginPart(std::vector<TJobOption> options)
+{
+    m_partOptions = std::move(options);
+    m_pdf.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_pdf);
+    m_writer->setResolution(m_settings.devicePpi);
+    m_writer->setTitle(QString::fromStdString(m_settings.title));
+}
+
+void TPrintDocument::endPart()
+{
+    m_parts.push_back({std::move(m_partOptions), endDocument()});
 }
 
 QByteArray TPrintDocument::endDocument()
@@ -141,12 +141,13 @@ QByteArray TPrintDocument::endDocument()
     return std::exchange(m_pdf.buffer(), QByteArray());
 }
 
-bool TPrintDocument::deliver(std::string_view pdf)
+bool TPrintDocument::deliver()
 {
     if (m_outputFile) {
         std::string error;
         try {
-            m_outputFile->write(pdf);
+            const QByteArray& pdf = m_parts.front().pdf;
+            m_outputFile->write(std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
             m_outputFile->commit();
         } catch (const std::exception& failure) {
             error = failure.what();
@@ -154,10 +155,16 @@ bool TPrintDocument::deliver(std::string_view pdf)
         m_outputFile.reset(); // removes the temporary file unless it was committed
         return error.empty() || fail(error);
     }
-    const TSubmittedJob job = submitPdfJob(m_settings.printer, m_settings.title, jobOptions(m_settings), pdf);
-    if (job.id == 0)
-        return fail(job.error);
-    m_jobId = job.id;
+    // Each part is let go once CUPS holds it. A part CUPS refuses ends the
+    // job there; the parts before it stay with the printer.
+    for (TJobPart& part : m_parts) {
+        const QByteArray pdf = std::exchange(part.pdf, QByteArray());
+        const TSubmittedJob job = submitPdfJob(m_settings.printer, m_settings.title, part.options,
+                                               std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+        if (job.id == 0)
+            return fail(job.error);
+        m_jobIds.push_back(job.id);
+    }
     return true;
 }
 

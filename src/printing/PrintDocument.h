@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
+#include "printing/PrinterServices.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -8,9 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
+#include <vector>
 
 class QPdfWriter;
 
@@ -24,29 +24,23 @@ struct TPrintJobSettings {
     int32_t copies = 1;      // copies the device makes (1 when the job repeats sheets itself)
     bool collate = false;
     bool colour = true;
-    int32_t duplex = 1;   // 1 one-sided, 2 two-sided long edge, 3 two-sided short edge
-    int32_t paperBin = 0; // 0 automatic; else a bin number (DMBIN_UPPER = 1 ...), passed on
-                          // when the printer offers that paper source
+    bool twoSided = false; // print on both sides of the paper, where the printer can
 };
 
-// A paper source a page's bin number selects: what it is and the print
-// system's media-source keyword. Other bins are left to the printer.
-struct TPaperSource {
-    int32_t bin;
-    const char* name;
-    const char* keyword;
-};
-std::span<const TPaperSource> paperSources();
-
-// The sheet as drawn, already turned for 2 or 8 pages a sheet.
+// The sheet as drawn, already turned for 2 or 8 pages a sheet, and the
+// bin (see PaperSources.h) its paper comes from.
 struct TSheetSettings {
     double widthInches = 8.5, heightInches = 11;
+    int32_t paperBin = 0;
 };
 
 // The device context of one print job: sheets are drawn with QPainter into
 // a vector PDF at the device resolution, each page exactly the size of its
-// sheet. On finishing, the PDF is handed to CUPS as one job, or written to
-// the output file in place of a printer.
+// sheet. On finishing, the PDF is handed to CUPS, or written to the output
+// file in place of a printer. A CUPS job feeds all its sheets alike, so
+// where a sheet needs another paper source, or turns about the other edge
+// when printed on both sides, the sheets from there on go as a job of
+// their own.
 class TPrintDocument {
 public:
     explicit TPrintDocument(TPrintJobSettings settings);
@@ -69,23 +63,35 @@ public:
     void abort();
 
     int32_t sheetCount() const { return m_sheetCount; }
-    // The CUPS job id once finished; 0 for a file.
-    int32_t jobId() const { return m_jobId; }
+    // The CUPS jobs once finished, in printing order; none for a file.
+    const std::vector<int32_t>& jobIds() const { return m_jobIds; }
     const std::string& errorText() const { return m_errorText; }
 
 private:
-    // Ends painting and takes the finished PDF.
+    // Sheets that go to the printer as one job, and that job's options.
+    struct TJobPart {
+        std::vector<TJobOption> options;
+        QByteArray pdf;
+    };
+
+    std::vector<TJobOption> sheetOptions(const TSheetSettings& sheet) const;
+    void beginPart(std::vector<TJobOption> options);
+    void endPart();
+    // Ends painting and takes the PDF drawn so far.
     QByteArray endDocument();
-    bool deliver(std::string_view pdf);
+    bool deliver();
     bool fail(std::string error);
 
     TPrintJobSettings m_settings;
+    std::vector<std::string> m_mediaSources; // what the printer offers
+    std::vector<TJobPart> m_parts;            // finished parts
+    std::vector<TJobOption> m_partOptions;    // the part being drawn
     QBuffer m_pdf;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     std::optional<TAtomicFile> m_outputFile;
     int32_t m_sheetCount = 0;
-    int32_t m_jobId = 0;
+    std::vector<int32_t> m_jobIds;
     std::string m_errorText;
 };
 

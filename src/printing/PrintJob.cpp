@@ -9,6 +9,7 @@
 #include "printing/PrintSheets.h"
 #include "printing/PrinterForms.h"
 #include "printing/PrinterInventory.h"
+#include "render/SheetLayout.h"
 
 #include <QPainter>
 
@@ -16,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 namespace orv {
 
@@ -78,6 +80,7 @@ private:
     TJobChoices choicesFromDialog(const TPrintChoices& dialog) const;
     TJobChoices choicesFromSettings() const;
     TPrintJobSettings documentSettings(const TJobChoices& job, const TPrinterCaps& caps, int32_t& copies) const;
+    bool sheetsFeedAlike(const TJobChoices& job, bool twoSided) const;
     TSheetSettings sheetSettings(const TPageObject& page, int32_t pagesPerSheet);
     void printSheets(TPrintDocument& document, const TJobChoices& job, int32_t copies, const TPrinterCaps& caps,
                      TProgressWindow& progress);
@@ -161,13 +164,14 @@ std::optional<TJobChoices> TPrintJob::choices()
     return choicesFromDialog(*dialog);
 }
 
-// The job-wide device settings come from the first page: its bin, and the
-// colour, copies and duplex of the job. A printer that makes copies itself
-// is asked for them, and the job then prints each sheet once.
+// The job-wide device settings: the colour, copies and duplex of the job.
+// A printer that makes copies itself is asked for them, and the job then
+// prints each sheet once; but collated copies of sheets that go as several
+// jobs (see TPrintDocument) would come out job by job, so such a job
+// repeats its sheets itself.
 TPrintJobSettings TPrintJob::documentSettings(const TJobChoices& job, const TPrinterCaps& caps,
                                               int32_t& copies) const
 {
-    const TPageObject& first = m_report.page(job.range.first);
     TPrintJobSettings settings;
     settings.printer = m_context.printer.name();
     settings.title = m_report.PrintJobTitle;
@@ -175,19 +179,36 @@ TPrintJobSettings TPrintJob::documentSettings(const TJobChoices& job, const TPri
     settings.devicePpi = caps.dpiY;
     settings.colour = job.colour;
     settings.collate = job.collate;
-    settings.paperBin = first.PaperBin;
-    if (job.duplex && caps.duplex)
-        settings.duplex = first.Width > first.Height ? 3 : 2;
+    settings.twoSided = job.duplex && caps.duplex;
     // A file receives the document itself, so its copies are printed here.
-    if (caps.canCopy && settings.outputFile.empty() && copies > 1) {
+    if (caps.canCopy && settings.outputFile.empty() && copies > 1 &&
+        (!job.collate || sheetsFeedAlike(job, settings.twoSided))) {
         settings.copies = copies;
         copies = 1;
     }
     return settings;
 }
 
-// A page of user size prints on a user form registered on the printer,
-// named after the page's form or a name of our own.
+// Whether every sheet of the job takes its paper from the same bin and,
+// printed on both sides, turns about the same edge.
+bool TPrintJob::sheetsFeedAlike(const TJobChoices& job, bool twoSided) const
+{
+    const TSheetLayout layout{job.pagesPerSheet};
+    const auto feed = [&](int32_t pageNumber) {
+        const TPageObject& page = m_report.page(pageNumber);
+        const TSheetSize sheet = layout.sheetSize(page.Width, page.Height);
+        return std::pair(page.PaperBin, twoSided && sheet.width > sheet.height);
+    };
+    const auto first = feed(job.range.first);
+    for (int32_t page = job.range.first + 1; page <= job.range.last; ++page)
+        if (feed(page) != first)
+            return false;
+    return true;
+}
+
+// The sheet of a page, drawn from the page's bin. A page of user size
+// prints on a user form registered on the printer, named after the page's
+// form or a name of our own.
 TSheetSettings TPrintJob::sheetSettings(const TPageObject& page, int32_t pagesPerSheet)
 {
     const TSheetSize sheet = TSheetLayout{pagesPerSheet}.sheetSize(page.Width, page.Height);
@@ -203,7 +224,7 @@ TSheetSettings TPrintJob::sheetSettings(const TPageObject& page, int32_t pagesPe
                 setPrinterForm(m_context.printer.name(), form);
         }
     }
-    return TSheetSettings{sheet.width, sheet.height};
+    return TSheetSettings{sheet.width, sheet.height, page.PaperBin};
 }
 
 void TPrintJob::printSheets(TPrintDocument& document, const TJobChoices& job, int32_t copies,

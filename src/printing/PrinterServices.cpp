@@ -163,6 +163,9 @@ std::optional<TPrinterCaps> printerCaps(const std::string& name)
     caps.paperCount = std::max(
         1, cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), CUPS_MEDIA_FLAGS_DEFAULT));
     ipp_attribute_t* bins = printer.supported(CUPS_MEDIA_SOURCE);
+    for (int i = 0; bins && i < ippGetCount(bins); ++i)
+        if (const char* source = ippGetString(bins, i, nullptr))
+            caps.mediaSources.emplace_back(source);
     caps.binCount = bins ? ippGetCount(bins) : 0;
     caps.canCopy = printer.supports(CUPS_COPIES, "2");
     caps.canCollate = printer.supports("multiple-document-handling", "separate-documents-collated-copies");

@@ -34,6 +34,7 @@ struct TPrinterCaps {
     int32_t offsetX = 0, offsetY = 0;                // unprintable left and top edges
     int32_t printableWidth = 0, printableHeight = 0; // paper minus the four unprintable edges
     int32_t paperCount = 0, binCount = 0;            // paper sizes and paper sources offered
+    std::vector<std::string> mediaSources;           // the paper sources, in the order the printer lists them
     bool canCopy = false, canCollate = false, duplex = false, colour = true;
 };
 
@@ -44,6 +45,8 @@ std::optional<TPrinterCaps> printerCaps(const std::string& printer);
 struct TJobOption {
     std::string name;
     std::string value;
+
+    bool operator==(const TJobOption&) const = default;
 };
 
 // The outcome of handing a document to CUPS: the job's id, or 0 and why not.

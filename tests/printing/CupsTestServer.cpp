@@ -8,6 +8,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,60 @@ std::string jobFileName(const char* format, int32_t jobId)
     std::snprintf(name, sizeof(name), format, jobId);
     return name;
 }
+
+// A driver description CUPS turns into media-source and sides values; the
+// null filter hands PDF to the device unchanged, so no filter need exist.
+constexpr const char* kTrayPrinterPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "TRAYS.PPD"
+*Manufacturer: "Test"
+*Product: "(Trays)"
+*ModelName: "Test Trays"
+*ShortNickName: "Test Trays"
+*NickName: "Test Trays"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "0 0 612 792"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+*OpenUI *InputSlot/Media Source: PickOne
+*OrderDependency: 10 AnySetup *InputSlot
+*DefaultInputSlot: Tray1
+*InputSlot Tray1/Tray 1: "<</MediaPosition 0>>setpagedevice"
+*InputSlot Tray2/Tray 2: "<</MediaPosition 1>>setpagedevice"
+*InputSlot Tray3/Tray 3: "<</MediaPosition 2>>setpagedevice"
+*CloseUI: *InputSlot
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*OrderDependency: 10 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+)ppd";
 
 uint16_t bigEndian16(const std::string& bytes, size_t at)
 {
@@ -219,6 +274,14 @@ std::string TCupsTestServer::schedulerLog() const
     return log;
 }
 
+void TCupsTestServer::addTrayQueue(const std::string& name) const
+{
+    const std::string ppd = path("trays.ppd");
+    writeFile(ppd, kTrayPrinterPpd);
+    runTool("lpadmin", {"-p", QString::fromStdString(name), "-E", "-v", "file:///dev/null", "-P",
+                        QString::fromStdString(ppd)});
+}
+
 void TCupsTestServer::removeQueue(const std::string& name) const
 {
     runTool("lpadmin", {"-x", QString::fromStdString(name)});
@@ -239,6 +302,17 @@ int TCupsTestServer::jobCount(const std::string& queue) const
 {
     const QString jobs = QString::fromStdString(runTool("lpstat", {"-W", "all", "-o", QString::fromStdString(queue)}));
     return static_cast<int>(jobs.split('\n', Qt::SkipEmptyParts).size());
+}
+
+std::vector<int32_t> TCupsTestServer::jobIds(const std::string& queue) const
+{
+    // Each line starts with the job's name, QUEUE-ID.
+    const QString jobs = QString::fromStdString(runTool("lpstat", {"-W", "all", "-o", QString::fromStdString(queue)}));
+    std::vector<int32_t> ids;
+    for (const QString& line : jobs.split('\n', Qt::SkipEmptyParts))
+        ids.push_back(line.section(' ', 0, 0).section('-', -1).toInt());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 std::string TCupsTestServer::jobDocument(int32_t jobId) const

@@ -40,11 +40,16 @@ public:
     TCupsTestServer(const TCupsTestServer&) = delete;
     TCupsTestServer& operator=(const TCupsTestServer&) = delete;
 
+    // Adds a queue for a printer with three trays (tray-1 to tray-3) that
+    // prints on both sides; like the raw queues it keeps each PDF as it came.
+    void addTrayQueue(const std::string& name) const;
     void removeQueue(const std::string& name) const;
     // Waits until the queue holds no pending or printing job.
     void waitUntilIdle(const std::string& queue) const;
     // How many jobs the queue has had, finished or not.
     int jobCount(const std::string& queue) const;
+    // The ids of the jobs the queue has had, oldest first.
+    std::vector<int32_t> jobIds(const std::string& queue) const;
     // The document of a job exactly as CUPS received it.
     std::string jobDocument(int32_t jobId) const;
     // The first value of a job attribute as CUPS stored it (an integer as

@@ -25,9 +25,10 @@ const std::vector<TSheetSettings> kSheets = {{8.5, 11}, {11, 8.5}, {8.5, 14}};
 
 // Draws each sheet with a black inch square whose far corner lies half an
 // inch inside the sheet's bottom right corner.
-void drawSheets(TPrintDocument& document, int32_t ppi)
+void drawSheets(TPrintDocument& document, int32_t ppi, int32_t paperBin = 0)
 {
-    for (const TSheetSettings& sheet : kSheets) {
+    for (TSheetSettings sheet : kSheets) {
+        sheet.paperBin = paperBin;
         QPainter& painter = document.startSheet(sheet);
         painter.fillRect(QRectF((sheet.widthInches - 1.5) * ppi, (sheet.heightInches - 1.5) * ppi, ppi, ppi),
                          Qt::black);
@@ -90,15 +91,15 @@ protected:
     }
 
     // Prints the three sheets to a queue and returns the job id.
-    int32_t printToQueue(const TPrintJobSettings& settings)
+    int32_t printToQueue(const TPrintJobSettings& settings, int32_t paperBin = 0)
     {
         TPrintDocument document(settings);
         EXPECT_TRUE(document.start()) << document.errorText();
-        drawSheets(document, settings.devicePpi);
+        drawSheets(document, settings.devicePpi, paperBin);
         EXPECT_TRUE(document.finish()) << document.errorText();
-        EXPECT_GT(document.jobId(), 0);
+        EXPECT_EQ(document.jobIds().size(), 1u);
         server.waitUntilIdle(settings.printer);
-        return document.jobId();
+        return document.jobIds().empty() ? 0 : document.jobIds().front();
     }
 
     TCupsTestServer server{{"Alpha", "Beta"}, "Alpha"};
@@ -113,7 +114,7 @@ TEST_F(PrintDocumentTest, PrintedToAFileEachPageIsItsSheet)
     drawSheets(document, settings.devicePpi);
     EXPECT_EQ(document.sheetCount(), 3);
     ASSERT_TRUE(document.finish()) << document.errorText();
-    EXPECT_EQ(document.jobId(), 0);
+    EXPECT_TRUE(document.jobIds().empty());
 
     const QString file = QString::fromStdString(settings.outputFile);
     expectTheThreeSheets(file);
@@ -184,9 +185,8 @@ TEST_F(PrintDocumentTest, SettingsTheQueueDoesNotOfferAreLeftOut)
     // A raw queue lists no sides and no paper sources: the job goes out
     // without them instead of being refused.
     TPrintJobSettings settings = queueSettings("Alpha");
-    settings.duplex = 2;
-    settings.paperBin = 4;
-    const int32_t jobId = printToQueue(settings);
+    settings.twoSided = true;
+    const int32_t jobId = printToQueue(settings, 4);
     EXPECT_FALSE(server.jobAttribute(jobId, "sides"));
     EXPECT_FALSE(server.jobAttribute(jobId, "media-source"));
     expectTheThreeSheets(scratch.write("plain.pdf", server.jobDocument(jobId)));
@@ -236,7 +236,7 @@ TEST_F(PrintDocumentTest, ADocumentWithoutSheetsHandsOnNothing)
     TPrintDocument emptyJob(queueSettings("Alpha"));
     ASSERT_TRUE(emptyJob.start());
     EXPECT_TRUE(emptyJob.finish());
-    EXPECT_EQ(emptyJob.jobId(), 0);
+    EXPECT_TRUE(emptyJob.jobIds().empty());
     EXPECT_EQ(server.jobCount("Alpha"), 0);
 }
 
@@ -253,7 +253,7 @@ TEST_F(PrintDocumentTest, APrinterCupsDoesNotKnowFails)
     server.removeQueue("Beta");
     EXPECT_FALSE(removed.finish());
     EXPECT_NE(removed.errorText().find("Beta"), std::string::npos) << removed.errorText();
-    EXPECT_EQ(removed.jobId(), 0);
+    EXPECT_TRUE(removed.jobIds().empty());
 }
 
 TEST_F(PrintDocumentTest, AFileThatCannotBeWrittenLeavesNothing)

@@ -168,3 +168,52 @@ TEST_F(PrintJobTest, WithoutTheDialogThereIsNoProgressWindow)
     EXPECT_TRUE(progress.caption.empty());
     EXPECT_EQ(progress.steps, 0);
 }
+
+// Jobs on a printer with trays that prints on both sides, read back from
+// what the scheduler recorded for each job.
+class TrayPrinterJobTest : public PrintJobTest {
+protected:
+    TrayPrinterJobTest()
+    {
+        server.addTrayQueue("Trays");
+        control.report().PrinterSetup.FileName.clear();
+    }
+
+    std::vector<int32_t> printAll()
+    {
+        TCurrentPrinter printers; // the list as it is now, the tray queue included
+        TPrinterSetup& setup = control.report().PrinterSetup;
+        setup.PrinterIndex = static_cast<int16_t>(printers.find("Trays"));
+        setup.StartPage = 1;
+        setup.EndPage = control.report().pageCount();
+        TPrintJobContext context{printers, ui, nullptr, nullptr, 1};
+        EXPECT_EQ(runPrintJob(control.report(), context), 0);
+        server.waitUntilIdle("Trays");
+        return server.jobIds("Trays");
+    }
+};
+
+TEST_F(TrayPrinterJobTest, TwoPagesASheetTurnAboutTheSheetsShortEdge)
+{
+    control.report().PrinterSetup.Duplex = true;
+    control.report().PrinterSetup.PagesPerSheet = 2;
+    const std::vector<int32_t> jobs = printAll();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(server.jobAttribute(jobs[0], "sides"), "two-sided-short-edge");
+}
+
+TEST_F(TrayPrinterJobTest, EachPageIsFedFromItsOwnBin)
+{
+    for (int32_t page = 1; page <= 6; ++page)
+        control.report().page(page).PaperBin = page <= 4 ? 2 : 1; // lower, then upper
+    const std::vector<int32_t> jobs = printAll();
+    ASSERT_EQ(jobs.size(), 2u) << "a job carries one paper source";
+    EXPECT_EQ(server.jobAttribute(jobs[0], "media-source"), "tray-3");
+    EXPECT_EQ(server.jobAttribute(jobs[1], "media-source"), "tray-1");
+    const auto pagesOf = [&](int32_t job) {
+        const QString file = scratch.write(QString("job%1.pdf").arg(job), server.jobDocument(job));
+        return QString::fromStdString(runTool("pdftotext", {file, "-"}).out).count("Page");
+    };
+    EXPECT_EQ(pagesOf(jobs[0]), 4);
+    EXPECT_EQ(pagesOf(jobs[1]), 2);
+}
