@@ -135,7 +135,7 @@ Variant TReportEngine::AddFromClipboard(const Variant& cName, Currency nHPos, Cu
     return runTrapped([&] {
         std::string name = cName.toString();
         if (std::optional<TClipboardPicture> picture = TClipboardPicture::take())
-            addClipboardPicture(d->report->TempFiles, d->report->viewPage(), *picture, std::move(name),
+            addClipboardPicture(*d->report, d->report->viewPage(), *picture, std::move(name),
                                 TObjectPlace::fromCurrency(nHPos, nVPos, nWidth, nHeight), nImageScaling);
         d->report->contentChanged();
         return Variant();
@@ -170,7 +170,7 @@ void TReportEngine::AddChart(const Variant& cName, int32_t nChartType, float nHP
                        float nHeight)
 {
     runTrapped([&] {
-        d->currentChart = addChart(d->report->drawPage(), cName.toString(), nChartType,
+        d->currentChart = addChart(*d->report, cName.toString(), nChartType,
                                   TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight));
     });
 }

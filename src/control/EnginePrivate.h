@@ -50,6 +50,11 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
             view->setBackgroundProcessing(on);
         emit q.backgroundProcessingSwitched(on);
     }
+    void reportPageWalkChanged() override
+    {
+        if (view)
+            view->followPageWalk();
+    }
 
     // TViewerActions
     void saveToPdf() override { q.saveToPdf(); }

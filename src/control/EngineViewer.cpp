@@ -264,7 +264,7 @@ void TReportEngine::placeClipboardPicture(const QRectF& inches, int32_t imageSca
 {
     runFromViewer([&] {
         if (std::optional<TClipboardPicture> picture = TClipboardPicture::take()) {
-            addClipboardPicture(d->report->TempFiles, d->report->viewPage(), *picture, std::string(),
+            addClipboardPicture(*d->report, d->report->viewPage(), *picture, std::string(),
                                 TObjectPlace::fromInches(static_cast<float>(inches.left()),
                                                          static_cast<float>(inches.top()),
                                                          static_cast<float>(inches.width()),

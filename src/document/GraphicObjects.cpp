@@ -1,6 +1,7 @@
 #include "document/GraphicObjects.h"
 
 #include "document/BarcodeTypes.h"
+#include "document/Report.h"
 #include "platform/ClipboardPicture.h"
 
 #include <limits>
@@ -124,15 +125,16 @@ void fillAnnotation(TReportObject& object, std::string name, std::string content
     object.BorderWidth = lowByte(borderWidth);
 }
 
-int32_t addChart(TPageObject& page, std::string name, int32_t chartType, TObjectPlace place)
+int32_t addChart(TReport& report, std::string name, int32_t chartType, TObjectPlace place)
 {
+    TPageObject& page = report.drawPage();
     // The placeholder keeps the chart's number in one byte; a wrapped number
     // would make it draw another chart's data, or none that exists.
     if (page.Charts.size() >= std::numeric_limits<uint8_t>::max())
         throw std::length_error("A page holds at most 255 charts");
+    TReportObject& placeholder = report.appendObject(page);
     page.Charts.emplace_back(lowByte(chartType));
     const auto number = static_cast<int32_t>(page.Charts.size());
-    TReportObject& placeholder = page.Objects.emplace_back();
     start(placeholder, ObjType::Chart, std::move(name), place);
     placeholder.ChartType = lowByte(chartType);
     placeholder.ChartIndex = lowByte(number);
@@ -151,12 +153,13 @@ const TChartObject* chartAt(const TPageObject& page, int32_t n)
     return &page.Charts[static_cast<size_t>(n) - 1];
 }
 
-void addClipboardPicture(TTempFiles& tempFiles, TPageObject& page, const TClipboardPicture& picture, std::string name,
+void addClipboardPicture(TReport& report, TPageObject& page, const TClipboardPicture& picture, std::string name,
                          TObjectPlace place, int32_t imageScaling)
 {
-    std::string path = tempFiles.createInCurrentDirectory(picture.extension());
+    report.refuseChangeDuringPageWalk();
+    std::string path = report.TempFiles.createInCurrentDirectory(picture.extension());
     picture.saveTo(path);
-    fillPicture(page.Objects.emplace_back(), std::move(name), std::move(path), place, imageScaling, 0, 0);
+    fillPicture(report.appendObject(page), std::move(name), std::move(path), place, imageScaling, 0, 0);
 }
 
 } // namespace orv

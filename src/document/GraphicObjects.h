@@ -9,6 +9,7 @@
 namespace orv {
 
 class TClipboardPicture;
+class TReport;
 
 // Filling the records of the non-text report objects from the interface's
 // arguments. Nothing is validated: every code and colour is kept for the
@@ -72,17 +73,18 @@ void fillAnnotation(TReportObject& object, std::string name, std::string content
                     int32_t borderWidth);
 
 // Appends a chart placeholder object and a new chart of the type (with one
-// series of that type) to the page; returns the chart's 1-based number.
-// Refuses a chart beyond the 255 that a placeholder can number.
-int32_t addChart(TPageObject& page, std::string name, int32_t chartType, TObjectPlace place);
+// series of that type) to the report's draw page; returns the chart's
+// 1-based number. Refuses a chart beyond the 255 that a placeholder can
+// number.
+int32_t addChart(TReport& report, std::string name, int32_t chartType, TObjectPlace place);
 
 // Chart n (1-based) of the page; null for any number without a chart.
 TChartObject* chartAt(TPageObject& page, int32_t n);
 const TChartObject* chartAt(const TPageObject& page, int32_t n);
 
-// Saves a clipboard picture as a new temporary file and appends a picture
-// object showing it to the page.
-void addClipboardPicture(TTempFiles& tempFiles, TPageObject& page, const TClipboardPicture& picture, std::string name,
+// Saves a clipboard picture as a new temporary file of the report and
+// appends a picture object showing it to `page` of the report.
+void addClipboardPicture(TReport& report, TPageObject& page, const TClipboardPicture& picture, std::string name,
                          TObjectPlace place, int32_t imageScaling);
 
 } // namespace orv

@@ -48,6 +48,7 @@ const TPageObject& TReport::page(int32_t n) const
 
 int32_t TReport::insertPage(int32_t pageNumber)
 {
+    refuseChangeDuringPageWalk();
     // Checked before anything changes, so a refused position leaves the
     // report exactly as it was.
     if (pageNumber < -1)
@@ -146,6 +147,7 @@ void TReport::newPageByPaperSize(int32_t paperSize, int32_t orientation, int32_t
 
 void TReport::setPageByPaperSize(int32_t paperSize, int32_t orientation)
 {
+    refuseChangeDuringPageWalk();
     std::optional<PaperSize> size = paperSizeOf(paperSize);
     if (!size) {
         size = PaperSize{kLetterWidth, kLetterHeight};
@@ -168,6 +170,7 @@ void TReport::setPageByPaperSize(int32_t paperSize, int32_t orientation)
 
 void TReport::deletePage(int32_t start, int32_t last)
 {
+    refuseChangeDuringPageWalk();
     start = std::max(start, 0);
     last = std::max(last, 0);
     if (pageCount() == 1) {
@@ -205,6 +208,7 @@ void TReport::deletePage(int32_t start, int32_t last)
 
 void TReport::clear()
 {
+    refuseChangeDuringPageWalk();
     while (!m_pages.empty())
         m_pages.pop_back();
     m_drawPage = m_viewPage = 0;
@@ -227,8 +231,32 @@ void TReport::clear()
 
 TReportObject& TReport::appendObject()
 {
+    return appendObject(drawPage());
+}
+
+TReportObject& TReport::appendObject(TPageObject& page)
+{
+    refuseChangeDuringPageWalk();
     ++m_revision;
-    return drawPage().Objects.emplace_back();
+    return page.Objects.emplace_back();
+}
+
+TReport::TPageWalk::TPageWalk(const TReport& report) : m_report(report)
+{
+    if (m_report.m_pageWalks++ == 0 && m_report.m_observer)
+        m_report.m_observer->reportPageWalkChanged();
+}
+
+TReport::TPageWalk::~TPageWalk()
+{
+    if (--m_report.m_pageWalks == 0 && m_report.m_observer)
+        m_report.m_observer->reportPageWalkChanged();
+}
+
+void TReport::refuseChangeDuringPageWalk() const
+{
+    if (pageWalkRunning())
+        throw std::runtime_error("The report cannot be changed while it is being exported or printed");
 }
 
 int32_t TReport::totalObjectCount() const
@@ -241,6 +269,7 @@ int32_t TReport::totalObjectCount() const
 
 bool TReport::setPageNumberToOne(int32_t n)
 {
+    refuseChangeDuringPageWalk();
     if (n <= 0 || n > pageCount() + 1)
         return false;
     if (std::find(m_numberRestarts.begin(), m_numberRestarts.end(), n) != m_numberRestarts.end())
@@ -341,6 +370,7 @@ void TReport::contentChanged()
 void TReport::setLayoutWidth(float inches)
 {
     refuseImpossiblePageSide(inches);
+    refuseChangeDuringPageWalk();
     if (inches <= 0)
         return;
     viewPage().Width = inches;
@@ -351,6 +381,7 @@ void TReport::setLayoutWidth(float inches)
 void TReport::setLayoutHeight(float inches)
 {
     refuseImpossiblePageSide(inches);
+    refuseChangeDuringPageWalk();
     if (inches <= 0)
         return;
     viewPage().Height = inches;

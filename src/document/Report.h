@@ -49,9 +49,31 @@ public:
     // files, then starts again with one Letter page. Settings survive.
     void clear();
 
-    // Appends an empty object to the draw page and returns it for filling.
+    // Appends an empty object to the draw page, or to `page` of this
+    // report, and returns it for filling.
     TReportObject& appendObject();
+    TReportObject& appendObject(TPageObject& page);
     int32_t totalObjectCount() const;
+
+    // --- page walks ----------------------------------------------------------
+    // An export or a print job walks the pages holding references into them
+    // and lets events run on its way (its progress window, the host's
+    // timers). For as long as one runs, whatever changes the pages, their
+    // objects or the fonts fails with a clear error instead of pulling them
+    // away from under it.
+    class TPageWalk {
+    public:
+        explicit TPageWalk(const TReport& report);
+        ~TPageWalk();
+        TPageWalk(const TPageWalk&) = delete;
+        TPageWalk& operator=(const TPageWalk&) = delete;
+
+    private:
+        const TReport& m_report;
+    };
+    bool pageWalkRunning() const { return m_pageWalks > 0; }
+    // Throws std::runtime_error while a page walk runs.
+    void refuseChangeDuringPageWalk() const;
 
     // --- page numbering ----------------------------------------------------
     // Adds a page at which numbering restarts at 1; false when n is out of
@@ -175,6 +197,8 @@ private:
     void notifyNavigation();
 
     IReportObserver* m_observer = nullptr;
+    // Walks are counted on a report their walkers only read.
+    mutable int32_t m_pageWalks = 0;
     std::vector<std::unique_ptr<TPageObject>> m_pages;
     int32_t m_drawPage = 0;
     int32_t m_viewPage = 0;

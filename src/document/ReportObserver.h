@@ -16,6 +16,9 @@ public:
     // Background processing was switched on or off: the save, print, PDF and
     // e-mail buttons follow it.
     virtual void reportBackgroundChanged(bool on) = 0;
+    // A page walk (an export, a print job) began or ended: the controls
+    // that change the report follow TReport::pageWalkRunning().
+    virtual void reportPageWalkChanged() {}
 };
 
 } // namespace orv

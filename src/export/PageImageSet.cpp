@@ -156,6 +156,7 @@ TImageSetResult saveImageSet(const TReport& report, const TImageSetRequest& requ
     if (sheets > 1 && oneFile)
         tiff.emplace(path, request.options);
     int32_t done = 0;
+    const TReport::TPageWalk walk(report);
     for (int32_t first = request.firstPage; first <= request.lastPage; first += perSheet) {
         if (done > 0 && progress && progress->stopRequested()) {
             result.stopped = true;

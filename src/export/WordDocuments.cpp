@@ -204,7 +204,7 @@ int32_t addWordDocument(TReport& report, const std::string& pictureName, const s
         const std::string file = report.TempFiles.createInCurrentDirectory(".WMF");
         writeFileAtomically(file, pictureInsideMargins(pages[i], setup).toStdString());
         const int32_t target = pageFor(report, setup, i == 0);
-        fillPicture(report.page(target).Objects.emplace_back(), pictureName, file,
+        fillPicture(report.appendObject(report.page(target)), pictureName, file,
                     TObjectPlace::fromInches(static_cast<float>(setup.left), static_cast<float>(setup.top),
                                              static_cast<float>(setup.innerWidth()),
                                              static_cast<float>(setup.innerHeight())),

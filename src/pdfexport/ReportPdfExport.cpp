@@ -81,6 +81,7 @@ bool drawReportPages(TPdfDoc& doc, const TReport& report, TPdfPageRange range, b
     // lies on them.
     const TSheetLayout layout{report.PdfPagesPerSheet};
     const int32_t perSheet = layout.cells();
+    const TReport::TPageWalk walk(report);
     TPdfExport pdfExport{doc, report, 0, {}, progress};
     for (int32_t sheetStart = range.first; sheetStart <= range.last; sheetStart += perSheet) {
         if (sheetStart > range.first)

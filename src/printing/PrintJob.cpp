@@ -301,6 +301,7 @@ int32_t TPrintJob::run()
                              progressMaximum);
     if (!document.start())
         throw std::runtime_error(document.errorText());
+    const TReport::TPageWalk walk(m_report);
     printSheets(document, *job, copies, *caps, progress);
     if (progress.cancelled()) {
         document.abort();

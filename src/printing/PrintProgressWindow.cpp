@@ -13,6 +13,10 @@ TOperationProgressWindow::TOperationProgressWindow(TUiServices& ui, QWidget* par
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_ui(ui)
 {
+    // The operation lets events run so that this window answers; the host's
+    // window must take no input meanwhile, or a click there could change the
+    // report under the operation.
+    setWindowModality(Qt::WindowModal);
     setFixedSize(301, 120);
     m_bar = new QProgressBar(this);
     m_bar->setGeometry(16, 24, 269, 20);

@@ -28,7 +28,8 @@ public:
 
     explicit TOperationProgressWindow(TUiServices& ui, QWidget* parent = nullptr);
 
-    // Shows the window, modeless, with its bar at 0 of `maximum`.
+    // Shows the window, modal to the host's window, with its bar at 0 of
+    // `maximum`.
     void start(const std::string& caption, int32_t maximum);
     void step();
     // Hides the window without asking.

@@ -32,6 +32,8 @@ public:
     virtual void repaintPage() = 0;
     virtual void followNavigation() = 0;
     virtual void setBackgroundProcessing(bool on) = 0;
+    // A page walk began or ended (TReport::pageWalkRunning()).
+    virtual void followPageWalk() = 0;
 
     virtual QColor backgroundColor() const = 0;
     virtual void setBackgroundColor(const QColor& colour) = 0;
@@ -85,6 +87,7 @@ public:
     void repaintPage() override {}
     void followNavigation() override {}
     void setBackgroundProcessing(bool) override {}
+    void followPageWalk() override {}
 
     QColor backgroundColor() const override { return m_background; }
     void setBackgroundColor(const QColor& colour) override { m_background = colour; }

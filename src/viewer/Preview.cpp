@@ -302,6 +302,10 @@ void TPreview::refreshToolbar()
     const bool building = m_backgroundProcessing;
     for (const char* name : {"cmdSaveToPDF", "cmdSaveAsImage", "cmdPrintReport", "cmdEmail"})
         m_toolbar->button(name)->setEnabled(!building);
+    // While an export or print job walks the pages, nothing may change them.
+    const bool changeable = !m_report.pageWalkRunning();
+    for (const char* name : {"cmdNewPage", "cmdDeletePage", "cmdAddWordDocument"})
+        m_toolbar->button(name)->setEnabled(changeable);
     m_toolbar->button("cmdGrid")->setChecked(m_report.ShowGrid);
 }
 
@@ -320,6 +324,8 @@ void TPreview::setBackgroundProcessing(bool on)
     m_backgroundProcessing = on;
     refreshToolbar();
 }
+
+void TPreview::followPageWalk() { refreshToolbar(); }
 
 void TPreview::paintPage(QPainter& painter)
 {

@@ -65,6 +65,7 @@ public:
     void followNavigation() override;
     // The save, print, PDF and e-mail buttons follow background building.
     void setBackgroundProcessing(bool on) override;
+    void followPageWalk() override;
 
     // --- display settings the preview holds
     QColor backgroundColor() const override;

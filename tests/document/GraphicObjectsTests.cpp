@@ -1,5 +1,6 @@
 #include "document/BarcodeTypes.h"
 #include "document/GraphicObjects.h"
+#include "document/Report.h"
 
 #include <gtest/gtest.h>
 
@@ -105,10 +106,11 @@ TEST(BarcodeTypes, InterfaceNumbersMapOntoDistinctSymbologiesAndOthersOntoPostNe
 
 TEST(AddChart, NumbersChartsOnTheirPageWithOneSeriesOfTheChartType)
 {
-    TPageObject page;
+    TReport report;
+    TPageObject& page = report.drawPage();
     page.Objects.emplace_back();
-    EXPECT_EQ(addChart(page, "sales", 1, kPlace), 1);
-    EXPECT_EQ(addChart(page, "costs", 0x105, kPlace), 2);
+    EXPECT_EQ(addChart(report, "sales", 1, kPlace), 1);
+    EXPECT_EQ(addChart(report, "costs", 0x105, kPlace), 2);
 
     ASSERT_EQ(page.Objects.size(), 3u);
     const TReportObject& placeholder = page.Objects[2];
@@ -127,11 +129,12 @@ TEST(AddChart, NumbersChartsOnTheirPageWithOneSeriesOfTheChartType)
 
 TEST(AddChart, RefusesAChartItsPlaceholderCouldNotNumber)
 {
-    TPageObject page;
+    TReport report;
+    const TPageObject& page = report.drawPage();
     for (int n = 1; n <= 255; ++n)
-        ASSERT_EQ(addChart(page, "c", 0, kPlace), n);
+        ASSERT_EQ(addChart(report, "c", 0, kPlace), n);
     EXPECT_EQ(page.Objects.back().ChartIndex, 255);
-    EXPECT_THROW(addChart(page, "too many", 0, kPlace), std::length_error);
+    EXPECT_THROW(addChart(report, "too many", 0, kPlace), std::length_error);
     EXPECT_EQ(page.Charts.size(), 255u);
     EXPECT_EQ(page.Objects.size(), 255u);
 }

@@ -58,7 +58,7 @@ TEST_F(PrintProgressWindowTest, OpensOnTopWithItsCaptionAndAnEmptyBarThatStepsBy
 {
     progress.open("Printing Orv Report Engine", 6);
     EXPECT_TRUE(window().isVisible());
-    EXPECT_FALSE(window().isModal());
+    EXPECT_EQ(window().windowModality(), Qt::WindowModal) << "the host's window takes no input meanwhile";
     EXPECT_TRUE(onTop());
     EXPECT_EQ(window().size(), QSize(301, 120));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Printing Orv Report Engine"));

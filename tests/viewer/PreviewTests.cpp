@@ -3,6 +3,8 @@
 #include "document/Report.h"
 #include "render/PageRenderer.h"
 
+#include <orvreport/EngineError.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -11,8 +13,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -683,4 +688,37 @@ TEST_F(PreviewTest, EventsAreSignalsOfTheControlAndOfItsEngine)
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, (std::vector<QString>{"control 1 100 120", "engine 1"}));
     EXPECT_EQ(events.named("OnPageClick").size(), 1u) << "the sink hears the event as well";
+}
+
+// --- the report while it is exported ------------------------------------------------------
+
+// A long export lets events run so that its window answers; the host's
+// timers and the viewer's buttons get their turn in the middle of it.
+TEST_F(PreviewTest, NothingChangesTheReportWhileItIsExported)
+{
+    addPages(2000);
+    bool deleteButtonLive = true;
+    std::string refusal;
+    QTimer::singleShot(0, &control, [&] {
+        deleteButtonLive = button("cmdDeletePage").isEnabled();
+        QTest::mouseClick(&button("cmdDeletePage"), Qt::LeftButton);
+        try {
+            control.DeletePage(1, 1000);
+        } catch (const EngineError& error) {
+            refusal = error.what();
+        }
+    });
+    QTemporaryDir folder;
+    Variant file(folder.filePath("long.pdf").toStdString());
+    EXPECT_EQ(control.SaveToPDF(file), Variant(0));
+
+    EXPECT_FALSE(deleteButtonLive);
+    EXPECT_EQ(refusal, "The report cannot be changed while it is being exported or printed");
+    EXPECT_EQ(control.report().pageCount(), 2000);
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {QString::fromStdString(file.toString())});
+    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1), "2000") << info.toStdString();
+    EXPECT_TRUE(button("cmdDeletePage").isEnabled()) << "the report can change again";
 }
