@@ -1,5 +1,6 @@
 #include "barcodes/Barcode.h"
 
+#include "barcodes/MatrixCode.h"
 #include "barcodes/Symbology.h"
 #include "document/ReportObject.h"
 
@@ -10,6 +11,15 @@
 #include <stdexcept>
 
 namespace orv {
+
+namespace {
+
+QColor qColour(Colour colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+} // namespace
 
 void TAsBarcode::setModul(int32_t modul)
 {
@@ -131,11 +141,7 @@ std::vector<TAsBarcode::Element> TAsBarcode::elements() const
     const double r = ratio();
     const double natural = naturalWidth(codes);
     const double f = stretch(natural);
-    const QPointF origin = rotatedOrigin(natural * f);
-    const double radians = Angle * M_PI / 180;
-    const double s = std::sin(radians);
-    const double c = std::cos(radians);
-    auto rotated = [&](double u, double v) { return origin + QPointF(c * u + s * v, -s * u + c * v); };
+    const TSymbolPlacement placement(rotatedOrigin(natural * f), Angle);
 
     // Short bars are 2/5 of the height, hanging from the top except for
     // PostNet, whose bars stand on the baseline.
@@ -149,10 +155,7 @@ std::vector<TAsBarcode::Element> TAsBarcode::elements() const
         const bool isShort = code >= 'A' && code <= 'D';
         const double y0 = isShort && onBaseline ? Height - shortHeight : 0;
         const double y1 = isShort && !onBaseline ? shortHeight : Height;
-        Element element;
-        element.bar = code >= '5';
-        element.corners = {rotated(x, y0), rotated(x, y1), rotated(x + e, y1), rotated(x + e, y0)};
-        result.push_back(element);
+        result.push_back(placement.element(x, y0, x + e, y1, code >= '5'));
         x += e;
     }
     return result;
@@ -160,7 +163,7 @@ std::vector<TAsBarcode::Element> TAsBarcode::elements() const
 
 void TAsBarcode::draw(QPainter& painter) const
 {
-    const QColor bars(ColorBar & 0xFF, (ColorBar >> 8) & 0xFF, (ColorBar >> 16) & 0xFF);
+    const QColor bars = qColour(ColorBar);
     painter.save();
     painter.setPen(Qt::NoPen);
     for (const Element& element : elements()) {
@@ -191,6 +194,11 @@ TAsBarcode barcodeOfObject(const TReportObject& object, const QRectF& box, doubl
 
 void drawBarcodeObject(QPainter& painter, const TReportObject& object, const QRect& box, double penScale)
 {
+    if (isMatrixType(static_cast<TBarcodeType>(object.BarCodeType))) {
+        if (const std::optional<TModuleMatrix> matrix = matrixOfObject(object))
+            fillSymbolBars(painter, matrixElements(*matrix, QRectF(box), object.RotationAngle), qColour(object.ForeColor));
+        return;
+    }
     barcodeOfObject(object, QRectF(box), penScale).draw(painter);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barcodes/SymbolShape.h"
 #include "document/BarcodeTypes.h"
 #include "document/Units.h"
 
@@ -24,10 +25,7 @@ namespace orv {
 class TAsBarcode {
 public:
     // One element of the painted symbol: its four corners after rotation.
-    struct Element {
-        std::array<QPointF, 4> corners;
-        bool bar = false;
-    };
+    using Element = TSymbolElement;
 
     TBarcodeType Typ = TBarcodeType::Ean13;
     std::string Text;
@@ -86,7 +84,8 @@ struct TReportObject;
 TAsBarcode barcodeOfObject(const TReportObject& object, const QRectF& box, double widthRatio);
 
 // The barcode step of the page renderer: the object's barcode painted in
-// `box` (device pixels), a natural width stretched by `penScale`.
+// `box` (device pixels), a natural width stretched by `penScale`; a
+// two-dimensional symbol fills the box as TMatrixPlacement places it.
 void drawBarcodeObject(QPainter& painter, const TReportObject& object, const QRect& box, double penScale);
 
 } // namespace orv

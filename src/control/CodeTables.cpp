@@ -88,11 +88,15 @@ TCodeFamily paperBins()
 TCodeFamily barcodeTypes()
 {
     TCodeFamily family{"Barcode types", {{"AddBarCode", "nBarCodeType"}}, {}, {}};
-    for (int32_t type = 0; type < kBarcodeTypeCount; ++type) {
+    auto add = [&family](int32_t type) {
         const TBarcodeType symbology = barcodeTypeOf(type);
         family.rows.push_back({number(type), std::string(barcodeTypeDescription(symbology)) + " (\""
                                                  + std::string(barcodeTypeName(symbology)) + "\")"});
-    }
+    };
+    for (int32_t type = 0; type < kBarcodeTypeCount; ++type)
+        add(type);
+    for (int32_t type = kFirstMatrixType; type < kFirstMatrixType + kMatrixTypeCount; ++type)
+        add(type);
     family.otherValues = "Any other number draws " + std::string(barcodeTypeName(barcodeTypeOf(-1))) + ".";
     return family;
 }

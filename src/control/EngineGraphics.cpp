@@ -4,6 +4,7 @@
 
 #include "control/EnginePrivate.h"
 
+#include "barcodes/MatrixCode.h"
 #include "document/GraphicObjects.h"
 #include "platform/ClipboardPicture.h"
 #include "platform/UiServices.h"
@@ -149,8 +150,14 @@ void TReportEngine::AddBarCode(const Variant& cName, const Variant& cData, int32
         std::string name = cName.toString();
         std::string data = cData.toString();
         const TObjectPlace place = TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight);
+        const TBarcodeSetup& setup = d->report->BarcodeSetup;
+        // A two-dimensional symbol is encoded first: data it cannot carry
+        // fails here, before the page gains an object.
+        const TBarcodeType type = barcodeTypeOf(nBarCodeType);
+        if (isMatrixType(type))
+            encodeMatrix(type, data, {setup.ErrorLevel, setup.QuietZone});
         fillBarCode(d->report->appendObject(), std::move(name), std::move(data), nBarCodeType,
-                    place, nBarColor, nRotationAngle);
+                    place, nBarColor, nRotationAngle, setup);
     });
 }
 

@@ -49,16 +49,37 @@ constexpr std::array<TBarcodeTypeRow, kBarcodeTypeCount> kRows = {{
     {"EAN128C", "EAN-128 (GS1-128): FNC1, then Code 128 set C digit pairs"},
 }};
 
+// Indexed by TBarcodeType from kFirstMatrixType on.
+constexpr std::array<TBarcodeTypeRow, kMatrixTypeCount> kMatrixRows = {{
+    {"QR Code", "QR Code (model 2): any text, UTF-8 beyond ASCII; error level by BarCodeErrorLevel (L, M, Q, H)"},
+    {"Data Matrix", "Data Matrix ECC 200: any text, UTF-8 beyond ASCII"},
+    {"GS1 Data Matrix", "GS1 Data Matrix: a GS1 element string such as (01)09501101530003(17)260101"},
+    {"PDF417", "PDF417: any text, UTF-8 beyond ASCII; error level 0 .. 8 by BarCodeErrorLevel"},
+    {"Aztec", "Aztec Code: any text, UTF-8 beyond ASCII; error correction percent by BarCodeErrorLevel"},
+    {"Swiss QR", "Swiss QR code: QR Code at error level M with the Swiss cross, 7 mm on a 46 mm symbol"},
+    {"GS1 QR", "GS1 QR Code: a GS1 element string such as (01)09501101530003(10)AB12"},
+}};
+
 const TBarcodeTypeRow* rowOf(TBarcodeType type)
 {
     const auto index = static_cast<size_t>(type);
-    return index < kRows.size() ? &kRows[index] : nullptr;
+    if (index < kRows.size())
+        return &kRows[index];
+    return isMatrixType(type) ? &kMatrixRows[index - kFirstMatrixType] : nullptr;
 }
 
 } // namespace
 
+bool isMatrixType(TBarcodeType type)
+{
+    const int code = static_cast<int>(type);
+    return code >= kFirstMatrixType && code < kFirstMatrixType + kMatrixTypeCount;
+}
+
 TBarcodeType barcodeTypeOf(int32_t interfaceType)
 {
+    if (interfaceType >= kFirstMatrixType && interfaceType < kFirstMatrixType + kMatrixTypeCount)
+        return static_cast<TBarcodeType>(interfaceType);
     if (interfaceType < 0 || interfaceType >= kBarcodeTypeCount)
         return TBarcodeType::PostNet;
     return kByInterfaceNumber[static_cast<size_t>(interfaceType)];

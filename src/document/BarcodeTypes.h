@@ -32,16 +32,30 @@ enum class TBarcodeType : uint8_t {
     Ean128A,
     Ean128B,
     Ean128C,
+    // Two-dimensional symbols, numbered as the interface numbers them.
+    QrCode = 30,
+    DataMatrix,
+    Gs1DataMatrix,
+    Pdf417,
+    Aztec,
+    SwissQrCode,
+    Gs1QrCode,
 };
 
+// The linear symbologies are 0 .. kBarcodeTypeCount - 1.
 inline constexpr int kBarcodeTypeCount = 23;
+inline constexpr int kFirstMatrixType = 30;
+inline constexpr int kMatrixTypeCount = 7;
 
-// The symbology an interface barcode type number 0..22 selects; every other
-// number selects PostNet.
+// Whether a symbology draws a matrix of modules (the types from 30 on).
+bool isMatrixType(TBarcodeType type);
+
+// The symbology an interface barcode type number 0..22 or 30..36 selects;
+// every other number selects PostNet.
 TBarcodeType barcodeTypeOf(int32_t interfaceType);
 
 // The painter's own name of a symbology ("Code39", "2_5_interleaved",
-// "Codebar" ...); empty for a code outside the table.
+// "Codebar", "QR Code" ...); empty for a code outside the table.
 std::string_view barcodeTypeName(TBarcodeType type);
 
 // What a symbology is and which characters it carries ("Code 39: digits,

@@ -107,13 +107,15 @@ void fillPicture(TReportObject& object, std::string name, std::string fileName, 
 }
 
 void fillBarCode(TReportObject& object, std::string name, std::string data, int32_t interfaceType, TObjectPlace place,
-                 int32_t barColor, int32_t rotationAngle)
+                 int32_t barColor, int32_t rotationAngle, const TBarcodeSetup& setup)
 {
     start(object, ObjType::BarCode, std::move(name), place);
     object.Text = std::move(data);
     object.BarCodeType = static_cast<uint8_t>(barcodeTypeOf(interfaceType));
     object.ForeColor = static_cast<Colour>(barColor);
     object.RotationAngle = lowWord(rotationAngle);
+    object.CodeErrorLevel = lowWord(setup.ErrorLevel);
+    object.CodeQuietZone = lowWord(setup.QuietZone);
 }
 
 void fillAnnotation(TReportObject& object, std::string name, std::string content, TObjectPlace place,

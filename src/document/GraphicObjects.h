@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Page.h"
+#include "document/Settings.h"
 #include "document/TempFiles.h"
 
 #include <cstdint>
@@ -66,9 +67,10 @@ void fillGrid(TReportObject& object, std::string name, TObjectPlace place, const
 // frame: the page of a multi-page image.
 void fillPicture(TReportObject& object, std::string name, std::string fileName, TObjectPlace place,
                  int32_t imageScaling, int32_t flags, int32_t frame);
-// interfaceType is translated into the painter's symbology (see BarcodeTypes.h).
+// interfaceType is translated into the painter's symbology (see BarcodeTypes.h);
+// a two-dimensional symbol keeps the error level and quiet zone of `setup`.
 void fillBarCode(TReportObject& object, std::string name, std::string data, int32_t interfaceType, TObjectPlace place,
-                 int32_t barColor, int32_t rotationAngle);
+                 int32_t barColor, int32_t rotationAngle, const TBarcodeSetup& setup = {});
 void fillAnnotation(TReportObject& object, std::string name, std::string content, TObjectPlace place,
                     int32_t borderWidth);
 

@@ -149,6 +149,7 @@ public:
     int32_t PrinterScale = 100;
     int32_t ZoomPercent = 0;
     TPDFSetup PdfSetup;
+    TBarcodeSetup BarcodeSetup;
     TPrinterSetup PrinterSetup;
     // The current printer's metrics: resolution, unprintable edges and
     // printable area in inches, and the unprintable left and top edges in

@@ -34,6 +34,7 @@ struct TReportObject {
     int16_t FontSize = 0;
     int16_t RotationAngle = 0;
     int16_t LineCount = 0;
+    int16_t CodeErrorLevel = -1, CodeQuietZone = -1; // two-dimensional symbols, -1 their own
     char ObjType = 0;
     uint8_t TextMode = 0;
     uint8_t IsAnnotation = 0;

@@ -62,6 +62,13 @@ struct TPDFSetup {
 };
 
 // Print job settings.
+// The options two-dimensional symbols are added with; -1 takes the
+// symbology's own.
+struct TBarcodeSetup {
+    int32_t ErrorLevel = -1; // QR 0..3 (L, M, Q, H), PDF417 0..8, Aztec a percent
+    int32_t QuietZone = -1; // blank modules around the symbol
+};
+
 struct TPrinterSetup {
     uint8_t PagesPerSheet = 1;
     uint8_t PageType = 0; // 0 all, 1 odd, 2 even pages

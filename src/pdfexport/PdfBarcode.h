@@ -1,5 +1,10 @@
 #pragma once
 
+#include "barcodes/SymbolShape.h"
+#include "document/Units.h"
+
+#include <vector>
+
 namespace orv {
 
 class TAsBarcode;
@@ -11,5 +16,11 @@ class TPdfCanvas;
 // outline, so every bar and space is exactly as wide as on the screen: bars
 // in the bar colour, spaces in the space colour.
 void drawPdfBarcode(TPdfCanvas& canvas, const TAsBarcode& barcode, double pageHeight);
+
+// Paints the dark modules of a two-dimensional symbol as one path filled
+// once in `colour`: the file holds one fill per symbol, and neighbouring
+// modules share their edges exactly.
+void drawPdfMatrixCode(TPdfCanvas& canvas, const std::vector<TSymbolElement>& elements, Colour colour,
+                       double pageHeight);
 
 } // namespace orv

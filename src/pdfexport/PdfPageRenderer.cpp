@@ -10,6 +10,7 @@
 #include "pdfexport/ReportPdfExport.h"
 #include "platform/Rounding.h"
 #include "barcodes/Barcode.h"
+#include "barcodes/MatrixCode.h"
 #include "render/SheetLayout.h"
 
 
@@ -398,10 +399,18 @@ private:
             drawPdfChart(m_export, m_place, *chart, m_place.boxOf(object));
     }
 
-    // Bars in the object's colour, spaces white, in points.
+    // Bars in the object's colour, spaces white, in points; the modules of a
+    // two-dimensional symbol as one path.
     void drawBarcode(const TReportObject& object)
     {
         const Box b = m_place.boxOf(object);
+        if (isMatrixType(static_cast<TBarcodeType>(object.BarCodeType))) {
+            if (const std::optional<TModuleMatrix> matrix = matrixOfObject(object))
+                drawPdfMatrixCode(m_canvas, matrixElements(*matrix, QRectF(b.x, b.top, b.width, b.height),
+                                                           object.RotationAngle),
+                                  object.ForeColor, hm());
+            return;
+        }
         auto points = [](float value) { return roundHalfEven(value * 10000.0) / 10000; };
         TAsBarcode code = barcodeOfObject(
             object, QRectF(points(b.x), points(b.top), points(b.width), points(b.height)), m_place.scale);
