@@ -137,24 +137,19 @@ std::vector<TModuleRect> withSwissCross(const std::vector<TModuleRect>& runs, do
     return out;
 }
 
-} // namespace
-
-TModuleMatrix encodeMatrix(TBarcodeType type, std::string_view data, const TMatrixOptions& options)
+// One encoding by libzint; `size` is its option_2 (0: the smallest that
+// holds the data).
+TModuleMatrix encodeOnce(TBarcodeType type, std::string_view data, const TMatrixOptions& options, int size)
 {
-    if (!isMatrixType(type))
-        throw EMatrixCodeError("not a two-dimensional barcode type");
     const TZintRow& row = kZintRows[static_cast<int>(type) - kFirstMatrixType];
-    if (options.quietZone < -1 || options.quietZone > kMaxQuietZone)
-        throw EMatrixCodeError("BarCodeQuietZone " + std::to_string(options.quietZone) + " is outside 0 .. "
-                               + std::to_string(kMaxQuietZone));
-
     std::unique_ptr<zint_symbol, TZintDeleter> symbol(ZBarcode_Create());
     if (!symbol)
         throw std::bad_alloc();
     symbol->symbology = row.symbology;
     symbol->input_mode = row.inputMode;
     symbol->option_1 = zintErrorLevel(row, type, options.errorLevel);
-    symbol->option_3 = options.rectangular ? 0 : row.option3;
+    symbol->option_2 = size;
+    symbol->option_3 = row.option3;
     // Text beyond ASCII travels as UTF-8 bytes announced by ECI 26.
     if (row.inputMode == UNICODE_MODE && !isAscii(data))
         symbol->eci = 26;
@@ -180,23 +175,56 @@ TModuleMatrix encodeMatrix(TBarcodeType type, std::string_view data, const TMatr
     return matrix;
 }
 
+bool isDataMatrix(TBarcodeType type)
+{
+    return type == TBarcodeType::DataMatrix || type == TBarcodeType::Gs1DataMatrix;
+}
+
+} // namespace
+
+TModuleMatrix encodeMatrix(TBarcodeType type, std::string_view data, const TMatrixOptions& options)
+{
+    if (!isMatrixType(type))
+        throw EMatrixCodeError("not a two-dimensional barcode type");
+    if (options.quietZone < -1 || options.quietZone > kMaxQuietZone)
+        throw EMatrixCodeError("BarCodeQuietZone " + std::to_string(options.quietZone) + " is outside 0 .. "
+                               + std::to_string(kMaxQuietZone));
+    if (!options.rectangular || !isDataMatrix(type))
+        return encodeOnce(type, data, options, 0);
+    // Data Matrix's rectangles are libzint's sizes 25 (8 x 18) to 30
+    // (16 x 48): the smallest that holds the data.
+    constexpr int kFirstRectangle = 25, kLastRectangle = 30;
+    for (int size = kFirstRectangle; size < kLastRectangle; ++size) {
+        try {
+            return encodeOnce(type, data, options, size);
+        } catch (const EMatrixCodeError&) {
+        }
+    }
+    return encodeOnce(type, data, options, kLastRectangle);
+}
+
 std::optional<TModuleMatrix> matrixOfObject(const TReportObject& object)
 {
     const auto type = static_cast<TBarcodeType>(object.BarCodeType);
     TMatrixOptions options{object.CodeErrorLevel, object.CodeQuietZone};
+    std::optional<TModuleMatrix> matrix;
     try {
-        TModuleMatrix matrix = encodeMatrix(type, object.Text, options);
-        if (type != TBarcodeType::DataMatrix && type != TBarcodeType::Gs1DataMatrix)
-            return matrix;
-        options.rectangular = true;
-        TModuleMatrix oblong = encodeMatrix(type, object.Text, options);
-        const QSizeF box(object.Width, object.Height);
-        if (moduleSize(oblong, box, object.RotationAngle) > moduleSize(matrix, box, object.RotationAngle))
-            return oblong;
-        return matrix;
+        matrix = encodeMatrix(type, object.Text, options);
     } catch (const EMatrixCodeError&) {
         return std::nullopt;
     }
+    if (!isDataMatrix(type))
+        return matrix;
+    options.rectangular = true;
+    try {
+        TModuleMatrix oblong = encodeMatrix(type, object.Text, options);
+        const QSizeF box(object.Width, object.Height);
+        if (moduleSize(oblong, box, object.RotationAngle) > moduleSize(*matrix, box, object.RotationAngle))
+            return oblong;
+    } catch (const EMatrixCodeError&) {
+        // Data no rectangle holds stays square.
+    }
+    return matrix;
 }
 
 double moduleSize(const TModuleMatrix& matrix, QSizeF size, double angle)

@@ -38,8 +38,8 @@ struct TModuleMatrix {
 struct TMatrixOptions {
     int32_t errorLevel = -1;
     int32_t quietZone = -1;
-    // Data Matrix may take a rectangular size (libzint picks the smallest
-    // that holds the data); otherwise it is square.
+    // Data Matrix takes the smallest rectangular size that holds the data
+    // (and fails when none does); otherwise it is square.
     bool rectangular = false;
 };
 

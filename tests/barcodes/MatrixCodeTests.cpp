@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace orv;
 using namespace orv::pdftest;
@@ -45,15 +46,13 @@ bool isGs1(int32_t type)
 }
 
 // The zint command line that encodes what encodeMatrix encodes.
-QStringList zintArguments(int32_t type, const std::string& data, bool rectangular = false)
+QStringList zintArguments(int32_t type, const std::string& data)
 {
     const QStringList symbology[] = {{"-b", "58", "--secure=2"}, {"-b", "71", "--square"},
                                      {"-b", "71", "--square"},   {"-b", "55"},
                                      {"-b", "92"},               {"-b", "58", "--secure=2"},
                                      {"-b", "58", "--secure=2"}};
     QStringList arguments = symbology[type - kFirstMatrixType];
-    if (rectangular)
-        arguments.removeAll("--square");
     if (isGs1(type))
         arguments << "--gs1" << "--gs1parens";
     else if (QString::fromStdString(data).toLatin1() != QByteArray::fromStdString(data))
@@ -211,15 +210,22 @@ TEST(MatrixCodes, ModulesAreThoseOfZintsDumpForEveryType)
         const std::vector<std::string> payloads = isGs1(type)
             ? std::vector<std::string>{kGs1, "(01)09501101530003(21)A1B2C3", "(00)095011015300000010(17)261231"}
             : std::vector<std::string>{"Hello, world 42", kUtf8, longText()};
-        for (const std::string& data : payloads)
-            for (const bool rectangular : {false, true}) {
-                if (rectangular && type != 31 && type != 32)
-                    continue;
-                const ToolResult zint = runTool("zint", QStringList{"--dump"} + zintArguments(type, data, rectangular));
-                ASSERT_EQ(zint.exitCode, 0) << zint.err;
-                EXPECT_EQ(dumpOf(encodeMatrix(static_cast<TBarcodeType>(type), data, {-1, -1, rectangular})), zint.out)
-                    << "type " << type << ": " << data;
-            }
+        for (const std::string& data : payloads) {
+            const ToolResult zint = runTool("zint", QStringList{"--dump"} + zintArguments(type, data));
+            ASSERT_EQ(zint.exitCode, 0) << zint.err;
+            EXPECT_EQ(dumpOf(encodeMatrix(static_cast<TBarcodeType>(type), data)), zint.out)
+                << "type " << type << ": " << data;
+        }
+    }
+    // A rectangular Data Matrix takes the smallest rectangle that holds the
+    // data: 12 x 26 (zint's size 27) for these 14 codewords.
+    const ToolResult oblong = runTool("zint", {"--dump", "-b", "71", "--vers=27", "-d", "Hello, world 42"});
+    EXPECT_EQ(dumpOf(encodeMatrix(TBarcodeType::DataMatrix, "Hello, world 42", {-1, -1, true})), oblong.out);
+    // BarCodeErrorLevel as zint's --secure: QR H, PDF417 level 5, Aztec 36 percent.
+    for (const auto& [type, level, secure] : {std::tuple{30, 3, "4"}, {33, 5, "5"}, {34, 30, "3"}}) {
+        const ToolResult zint = runTool("zint", QStringList{"--dump"} + zintArguments(type, kUtf8)
+                                                    << QString("--secure=") + secure);
+        EXPECT_EQ(dumpOf(encodeMatrix(static_cast<TBarcodeType>(type), kUtf8, {level, -1})), zint.out) << type;
     }
 }
 
