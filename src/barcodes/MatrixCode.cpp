@@ -189,6 +189,8 @@ TModuleMatrix encodeMatrix(TBarcodeType type, std::string_view data, const TMatr
     if (options.quietZone < -1 || options.quietZone > kMaxQuietZone)
         throw EMatrixCodeError("BarCodeQuietZone " + std::to_string(options.quietZone) + " is outside 0 .. "
                                + std::to_string(kMaxQuietZone));
+    if (type == TBarcodeType::Pdf417)
+        return encodeOnce(type, data, options, options.columns);
     if (!options.rectangular || !isDataMatrix(type))
         return encodeOnce(type, data, options, 0);
     // Data Matrix's rectangles are libzint's sizes 25 (8 x 18) to 30
@@ -203,12 +205,55 @@ TModuleMatrix encodeMatrix(TBarcodeType type, std::string_view data, const TMatr
     return encodeOnce(type, data, options, kLastRectangle);
 }
 
+namespace {
+
+// PDF417 in the number of data columns that gives the largest modules in
+// `box`: libzint's own choice tells how many codewords the data takes, and
+// each column count c then makes a symbol 17c + 69 modules wide and three
+// modules a row tall.
+TModuleMatrix fittedPdf417(std::string_view data, TMatrixOptions options, QSizeF box, double angle)
+{
+    TModuleMatrix own = encodeMatrix(TBarcodeType::Pdf417, data, options);
+    constexpr int kFixedModules = 69, kColumnModules = 17, kMaxColumns = 30, kMinRows = 3, kMaxRows = 90;
+    const int codewords = own.rows * ((own.columns - kFixedModules) / kColumnModules);
+    int best = 0;
+    double bestModule = moduleSize(own, box, angle);
+    for (int columns = 1; columns <= kMaxColumns; ++columns) {
+        const int rows = std::max(kMinRows, (codewords + columns - 1) / columns);
+        if (rows > kMaxRows)
+            continue;
+        TModuleMatrix outline; // its size alone, no modules
+        outline.rows = rows;
+        outline.columns = kFixedModules + kColumnModules * columns;
+        outline.rowHeight = own.rowHeight;
+        outline.quietZone = own.quietZone;
+        const double module = moduleSize(outline, box, angle);
+        if (module > bestModule) {
+            best = columns;
+            bestModule = module;
+        }
+    }
+    if (best == 0)
+        return own;
+    options.columns = best;
+    try {
+        return encodeMatrix(TBarcodeType::Pdf417, data, options);
+    } catch (const EMatrixCodeError&) {
+        return own; // the estimate was a row short
+    }
+}
+
+} // namespace
+
 std::optional<TModuleMatrix> matrixOfObject(const TReportObject& object)
 {
     const auto type = static_cast<TBarcodeType>(object.BarCodeType);
     TMatrixOptions options{object.CodeErrorLevel, object.CodeQuietZone};
+    const QSizeF box(object.Width, object.Height);
     std::optional<TModuleMatrix> matrix;
     try {
+        if (type == TBarcodeType::Pdf417)
+            return fittedPdf417(object.Text, options, box, object.RotationAngle);
         matrix = encodeMatrix(type, object.Text, options);
     } catch (const EMatrixCodeError&) {
         return std::nullopt;
@@ -218,7 +263,6 @@ std::optional<TModuleMatrix> matrixOfObject(const TReportObject& object)
     options.rectangular = true;
     try {
         TModuleMatrix oblong = encodeMatrix(type, object.Text, options);
-        const QSizeF box(object.Width, object.Height);
         if (moduleSize(oblong, box, object.RotationAngle) > moduleSize(*matrix, box, object.RotationAngle))
             return oblong;
     } catch (const EMatrixCodeError&) {

@@ -41,6 +41,8 @@ struct TMatrixOptions {
     // Data Matrix takes the smallest rectangular size that holds the data
     // (and fails when none does); otherwise it is square.
     bool rectangular = false;
+    // PDF417's data columns, 1 .. 30; 0 lets libzint choose.
+    int columns = 0;
 };
 
 // Encodes UTF-8 `data` (a GS1 element string with parentheses for the GS1
@@ -50,8 +52,8 @@ TModuleMatrix encodeMatrix(TBarcodeType type, std::string_view data, const TMatr
 
 // The symbol of a barcode object of a two-dimensional type; none when its
 // data cannot be encoded (AddBarCode refuses such data, so only objects
-// made otherwise lack one). Data Matrix turns rectangular where that gives
-// larger modules in the object's box.
+// made otherwise lack one). Data Matrix turns rectangular, and PDF417
+// takes as many columns, as give the largest modules in the object's box.
 std::optional<TModuleMatrix> matrixOfObject(const TReportObject& object);
 
 // The side of the largest square modules with which `matrix` and its quiet

@@ -221,6 +221,8 @@ TEST(MatrixCodes, ModulesAreThoseOfZintsDumpForEveryType)
     // data: 12 x 26 (zint's size 27) for these 14 codewords.
     const ToolResult oblong = runTool("zint", {"--dump", "-b", "71", "--vers=27", "-d", "Hello, world 42"});
     EXPECT_EQ(dumpOf(encodeMatrix(TBarcodeType::DataMatrix, "Hello, world 42", {-1, -1, true})), oblong.out);
+    const ToolResult wide = runTool("zint", {"--dump", "-b", "55", "--cols=20", "-d", QString::fromStdString(longText())});
+    EXPECT_EQ(dumpOf(encodeMatrix(TBarcodeType::Pdf417, longText(), {-1, -1, false, 20})), wide.out);
     // BarCodeErrorLevel as zint's --secure: QR H, PDF417 level 5, Aztec 36 percent.
     for (const auto& [type, level, secure] : {std::tuple{30, 3, "4"}, {33, 5, "5"}, {34, 30, "3"}}) {
         const ToolResult zint = runTool("zint", QStringList{"--dump"} + zintArguments(type, kUtf8)
