@@ -9,34 +9,46 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 using namespace orv;
 
 namespace {
 
-void savePageOfSymbols(benchmark::State& state, int32_t type)
+constexpr int32_t kQrCode = 30, kCode128 = 10;
+
+// A control holding one page of 100 symbols of `type`, of invoice numbers.
+void addPageOfSymbols(TORVREP& control, int32_t type)
 {
-    TScriptedUiServices ui;
-    TORVREP control(nullptr, TORVREP::Options{&ui, nullptr, false});
     for (int i = 0; i < 100; ++i)
         control.AddBarCode("b", Variant("INV-2026-" + std::to_string(100000 + i)), type, 0.5f + (i % 10) * 0.75f,
                            0.5f + (i / 10) * 1.0f, 0.7f, 0.7f, 0, 0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(buildReportPdf(control.report(), {1, 1}, false));
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+double secondsToSave(const TReport& report)
+{
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(buildReportPdf(report, {1, 1}, false));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
 
-static void BM_PageOf100QrCodesToPdf(benchmark::State& state)
+// Both pages are saved in turn in every iteration, so the ratio compares
+// them under the same load.
+static void BM_PageOf100QrCodesAgainstCode128(benchmark::State& state)
 {
-    savePageOfSymbols(state, 30);
+    TScriptedUiServices ui;
+    TORVREP qr(nullptr, TORVREP::Options{&ui, nullptr, false});
+    TORVREP code128(nullptr, TORVREP::Options{&ui, nullptr, false});
+    addPageOfSymbols(qr, kQrCode);
+    addPageOfSymbols(code128, kCode128);
+    double qrSeconds = 0, code128Seconds = 0;
+    for (auto _ : state) {
+        qrSeconds += secondsToSave(qr.report());
+        code128Seconds += secondsToSave(code128.report());
+    }
+    state.counters["qr/code128"] = qrSeconds / code128Seconds;
 }
-BENCHMARK(BM_PageOf100QrCodesToPdf)->Unit(benchmark::kMillisecond);
-
-static void BM_PageOf100Code128ToPdf(benchmark::State& state)
-{
-    savePageOfSymbols(state, 10);
-}
-BENCHMARK(BM_PageOf100Code128ToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageOf100QrCodesAgainstCode128)->Unit(benchmark::kMillisecond);
