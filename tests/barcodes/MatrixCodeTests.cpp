@@ -45,6 +45,40 @@ bool isGs1(int32_t type)
     return type == 32 || type == 36;
 }
 
+// A GTIN-14 of `number` with its check digit: weights 3 and 1 from the
+// right, as GS1 computes it.
+std::string gtin(long long number)
+{
+    std::string digits = std::to_string(number);
+    digits = std::string(13 - digits.size(), '0') + digits;
+    int sum = 0;
+    for (size_t i = 0; i < digits.size(); ++i)
+        sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+    return digits + char('0' + (10 - sum % 10) % 10);
+}
+
+// Twenty payloads of every kind a type takes: for the GS1 types element
+// strings of GTINs, dates, lots and serials; for the others text of growing
+// length from a mix of digits, letters, punctuation and UTF-8, which walks
+// the encoders through their numeric, alphanumeric and byte modes.
+std::vector<std::string> twentyPayloads(int32_t type)
+{
+    std::vector<std::string> payloads;
+    if (isGs1(type)) {
+        for (int i = 0; i < 20; ++i)
+            payloads.push_back("(01)" + gtin(950110153000LL + 7919LL * i) + "(17)2" + std::to_string(60101 + i % 9) +
+                               (i % 2 ? "(10)LOT" + std::to_string(i * 37) : "(21)S" + std::to_string(1000 + i)));
+        return payloads;
+    }
+    const QString pool = QString::fromStdString("0123456789 INVOICE-2026/ " + kUtf8 + " Bank: CH93 0076 2011 6238; ");
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text += pool.mid((i * 5) % pool.size(), 3 + (i * 11) % 23).toStdString();
+        payloads.push_back(text);
+    }
+    return payloads;
+}
+
 // The zint command line that encodes what encodeMatrix encodes.
 QStringList zintArguments(int32_t type, const std::string& data)
 {
@@ -207,9 +241,8 @@ QImage mupdfPage(const QString& pdf, int dpi, const TScratchDir& scratch)
 TEST(MatrixCodes, ModulesAreThoseOfZintsDumpForEveryType)
 {
     for (int32_t type = kFirstMatrixType; type < kFirstMatrixType + kMatrixTypeCount; ++type) {
-        const std::vector<std::string> payloads = isGs1(type)
-            ? std::vector<std::string>{kGs1, "(01)09501101530003(21)A1B2C3", "(00)095011015300000010(17)261231"}
-            : std::vector<std::string>{"Hello, world 42", kUtf8, longText()};
+        std::vector<std::string> payloads = twentyPayloads(type);
+        payloads.push_back(isGs1(type) ? kGs1 : longText());
         for (const std::string& data : payloads) {
             const ToolResult zint = runTool("zint", QStringList{"--dump"} + zintArguments(type, data));
             ASSERT_EQ(zint.exitCode, 0) << zint.err;
