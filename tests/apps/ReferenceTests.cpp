@@ -74,9 +74,10 @@ TEST(Reference, ListsEveryBarcodeTypeAndChartType)
     const std::string text = generatedReference();
     const std::vector<std::string> barcodes = sectionRows(text, "Barcode types");
     EXPECT_EQ(barcodes.size(), static_cast<size_t>(kBarcodeTypeCount + kMatrixTypeCount));
-    for (int type = 0; type < kFirstMatrixType + kMatrixTypeCount; ++type)
+    for (int type = 0; type < kFirstMatrixType + kMatrixTypeCount; ++type) {
         if (type < kBarcodeTypeCount || type >= kFirstMatrixType)
             EXPECT_TRUE(hasRow(barcodes, type, std::string(barcodeTypeName(barcodeTypeOf(type))))) << type;
+    }
 
     const std::vector<std::string> charts = sectionRows(text, "Chart and series types");
     for (const auto& [type, kind] : {std::pair{0, "line"}, {1, "vertical bars"}, {2, "horizontal bars"},
