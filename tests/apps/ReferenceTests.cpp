@@ -75,8 +75,9 @@ TEST(Reference, ListsEveryBarcodeTypeAndChartType)
     const std::vector<std::string> barcodes = sectionRows(text, "Barcode types");
     EXPECT_EQ(barcodes.size(), static_cast<size_t>(kBarcodeTypeCount + kMatrixTypeCount));
     for (int type = 0; type < kFirstMatrixType + kMatrixTypeCount; ++type) {
-        if (type < kBarcodeTypeCount || type >= kFirstMatrixType)
+        if (type < kBarcodeTypeCount || type >= kFirstMatrixType) {
             EXPECT_TRUE(hasRow(barcodes, type, std::string(barcodeTypeName(barcodeTypeOf(type))))) << type;
+        }
     }
 
     const std::vector<std::string> charts = sectionRows(text, "Chart and series types");
