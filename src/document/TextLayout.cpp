@@ -211,7 +211,7 @@ int32_t wrapText(TReport& report, TPageObject& page, int32_t objectIndex, double
             object.Width = static_cast<float>(fit.width / pixelsPerInch * 10000);
         ++lines;
         start += fit.characters;
-        object.LineEnds.push_back(static_cast<int16_t>(std::min<size_t>(text.size(), start + 1)));
+        object.LineEnds.push_back(static_cast<int32_t>(std::min<size_t>(text.size(), start + 1)));
     }
     object.LineCount = static_cast<int16_t>(lines);
     object.LineHeight = static_cast<float>(roundToFourDecimals(lineHeight));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -159,14 +161,38 @@ TEST(TextLayoutFastPath, ReportLayoutAndTextHeightMatchTheFullLayout)
         args.fontSize = report.DefaultFontSize;
         addText(report, args, 96);
         const TReportObject& object = report.drawPage().Objects.back();
-        std::vector<int16_t> expectedEnds;
+        std::vector<int32_t> expectedEnds;
         size_t start = 0;
         for (const TLineFitter::Fit& fit : TLineFitter(font, TTrimming::Word).fitLines(text, object.Width / 10000.0 * 96)) {
             start += fit.characters;
-            expectedEnds.push_back(static_cast<int16_t>(std::min(text.size(), start + 1)));
+            expectedEnds.push_back(static_cast<int32_t>(std::min(text.size(), start + 1)));
         }
         EXPECT_EQ(object.LineEnds, expectedEnds) << utf8;
     }
+}
+
+// Line ends are character indexes and a text may be longer than 32767
+// characters: its ends must keep growing to the last character, or the
+// lines past that point would draw nothing.
+TEST(TextLayoutFastPath, LineEndsReachTheEndOfATextOfFortyThousandCharacters)
+{
+    std::string text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += "clause " + std::to_string(i) + " applies; ";
+    TReport report;
+    TTextArguments args;
+    args.text = text;
+    args.hPos = 0.5f;
+    args.vPos = 1;
+    args.width = 7;
+    args.height = 150;
+    args.fontName = "Arial";
+    args.fontSize = 6;
+    addText(report, args, 96);
+    const TReportObject& object = report.drawPage().Objects.back();
+    ASSERT_GT(object.LineCount, 100);
+    EXPECT_TRUE(std::is_sorted(object.LineEnds.begin(), object.LineEnds.end(), std::less_equal<>()));
+    EXPECT_EQ(object.LineEnds.back(), static_cast<int32_t>(text.size()));
 }
 
 // A word many lines long is cut where one QTextLayout over all of it cuts

@@ -105,7 +105,7 @@ TEST(AddText, StoresTheBaseLineAndTheAutomaticWidth)
     EXPECT_EQ(object.VPos, 8491.0f);
     EXPECT_FLOAT_EQ(object.LineHeight, 0.1917f); // rounded by the layout
     EXPECT_EQ(object.LineCount, 1);
-    EXPECT_EQ(object.LineEnds, std::vector<int16_t>{5});
+    EXPECT_EQ(object.LineEnds, std::vector<int32_t>{5});
     EXPECT_EQ(report.PdfFonts.size(), 1u);
 }
 
