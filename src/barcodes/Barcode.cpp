@@ -3,6 +3,7 @@
 #include "barcodes/MatrixCode.h"
 #include "barcodes/Symbology.h"
 #include "document/ReportObject.h"
+#include "platform/Colours.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -13,11 +14,6 @@
 namespace orv {
 
 namespace {
-
-QColor qColour(Colour colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 } // namespace
 
@@ -163,7 +159,7 @@ std::vector<TAsBarcode::Element> TAsBarcode::elements() const
 
 void TAsBarcode::draw(QPainter& painter) const
 {
-    const QColor bars = qColour(ColorBar);
+    const QColor bars = qColorOf(ColorBar);
     painter.save();
     painter.setPen(Qt::NoPen);
     for (const Element& element : elements()) {
@@ -196,7 +192,7 @@ void drawBarcodeObject(QPainter& painter, const TReportObject& object, const QRe
 {
     if (isMatrixType(static_cast<TBarcodeType>(object.BarCodeType))) {
         if (const std::optional<TModuleMatrix> matrix = matrixOfObject(object))
-            fillSymbolBars(painter, matrixElements(*matrix, QRectF(box), object.RotationAngle), qColour(object.ForeColor));
+            fillSymbolBars(painter, matrixElements(*matrix, QRectF(box), object.RotationAngle), qColorOf(object.ForeColor));
         return;
     }
     barcodeOfObject(object, QRectF(box), penScale).draw(painter);

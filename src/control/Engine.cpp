@@ -2,6 +2,7 @@
 
 #include "control/Version.h"
 #include "platform/AsciiText.h"
+#include "platform/Colours.h"
 #include "platform/ProcessInfo.h"
 #include "platform/QtUiServices.h"
 #include "platform/ScriptedUiServices.h"
@@ -28,17 +29,6 @@ Variant countVariant(int64_t value)
     if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
         return static_cast<int32_t>(value);
     return static_cast<double>(value);
-}
-
-Colour colourOf(const QColor& c)
-{
-    return static_cast<Colour>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
-QColor qColourOf(int32_t value)
-{
-    const auto v = static_cast<uint32_t>(value);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
 // Cursor numbers as hosts know them (0 default, -2 arrow ...).
@@ -237,7 +227,7 @@ void TReportEngine::put_Caption(const std::string& value)
 
 int32_t TReportEngine::get_Color()
 {
-    return d->window ? static_cast<int32_t>(colourOf(d->window->palette().color(QPalette::Window))) : d->form.colour;
+    return d->window ? static_cast<int32_t>(bgrOf(d->window->palette().color(QPalette::Window))) : d->form.colour;
 }
 
 void TReportEngine::put_Color(int32_t value)
@@ -246,7 +236,7 @@ void TReportEngine::put_Color(int32_t value)
     if (!d->window)
         return;
     QPalette colours = d->window->palette();
-    colours.setColor(QPalette::Window, qColourOf(value));
+    colours.setColor(QPalette::Window, qColorOf(value));
     d->window->setPalette(colours);
     d->window->setAutoFillBackground(true);
 }

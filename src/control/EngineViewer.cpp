@@ -7,6 +7,7 @@
 #include "control/EngineError.h"
 #include "document/GraphicObjects.h"
 #include "platform/ClipboardPicture.h"
+#include "platform/Colours.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace orv {
 namespace {
 
 Colour colourValue(int32_t value) { return static_cast<Colour>(value); }
-
-QColor qColourOf(int32_t value)
-{
-    const auto v = static_cast<uint32_t>(value);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
-
-int32_t colourOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // Optional text arguments: missing or empty reads as empty.
 QString optionalText(const Variant& value)
@@ -82,8 +75,8 @@ void TReportEngine::put_nYOffset(float value)
     d->report->contentChanged();
 }
 
-int32_t TReportEngine::get_nBackgroundColor() { return colourOf(d->view->backgroundColor()); }
-void TReportEngine::put_nBackgroundColor(int32_t value) { d->view->setBackgroundColor(qColourOf(value)); }
+int32_t TReportEngine::get_nBackgroundColor() { return bgrOf(d->view->backgroundColor()); }
+void TReportEngine::put_nBackgroundColor(int32_t value) { d->view->setBackgroundColor(qColorOf(value)); }
 int32_t TReportEngine::get_nPaperColor() { return static_cast<int32_t>(d->report->PaperColor); }
 
 void TReportEngine::put_nPaperColor(int32_t value)

@@ -2,6 +2,7 @@
 
 #include "document/Units.h"
 #include "platform/AsciiText.h"
+#include "platform/Colours.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -146,8 +147,7 @@ Variant::Variant(const QDateTime& v)
 
 Variant::Variant(const QColor& v)
 {
-    const QColor rgb = v.toRgb();
-    m_value = static_cast<int32_t>(rgb.red() | rgb.green() << 8 | rgb.blue() << 16);
+    m_value = static_cast<int32_t>(bgrOf(v));
 }
 
 Variant Variant::null()

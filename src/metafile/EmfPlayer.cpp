@@ -140,7 +140,7 @@ private:
 
     static TGdiPen pen(uint32_t style, double width, uint32_t colour)
     {
-        return TGdiPen{style, std::abs(width), colourOf(colour), {}};
+        return TGdiPen{style, std::abs(width), qColorOf(colour), {}};
     }
 
     void play(uint32_t type, TReader r)
@@ -172,10 +172,10 @@ private:
             m_canvas.setTextAlign(r.u32());
             break;
         case emr::SetTextColor:
-            m_canvas.setTextColour(colourOf(r.u32()));
+            m_canvas.setTextColour(qColorOf(r.u32()));
             break;
         case emr::SetBkColor:
-            m_canvas.setBackgroundColour(colourOf(r.u32()));
+            m_canvas.setBackgroundColour(qColorOf(r.u32()));
             break;
         case emr::SetArcDirection:
             m_canvas.setArcDirection(r.u32());
@@ -225,7 +225,7 @@ private:
         case emr::CreateBrushIndirect: {
             const uint32_t index = r.u32(), style = r.u32(), colour = r.u32(), hatch = r.u32();
             if (r.ok())
-                create(index, TGdiBrush{style, colourOf(colour), hatch, {}});
+                create(index, TGdiBrush{style, qColorOf(colour), hatch, {}});
             break;
         }
         case emr::CreateDIBPatternBrushPt: {
@@ -246,7 +246,7 @@ private:
             const QPointF at = point(r);
             const uint32_t colour = r.u32();
             if (r.ok())
-                m_canvas.setPixel(at, colourOf(colour));
+                m_canvas.setPixel(at, qColorOf(colour));
             break;
         }
         case emr::LineTo: {

@@ -14,11 +14,6 @@ std::string_view viewOf(const QByteArray& bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
-QColor colourOf(uint32_t colorRef)
-{
-    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
-}
-
 QString ansiText(std::string_view bytes)
 {
     QString text;

@@ -6,6 +6,7 @@
 // use this header.
 
 #include "metafile/GdiCanvas.h"
+#include "platform/Colours.h"
 
 #include <QColor>
 #include <QRectF>
@@ -86,7 +87,6 @@ private:
 };
 
 std::string_view viewOf(const QByteArray& bytes);
-QColor colourOf(uint32_t colorRef);
 // Text of code page 1252 up to its first NUL.
 QString ansiText(std::string_view bytes);
 QString utf16Text(std::string_view bytes);

@@ -109,10 +109,10 @@ private:
             m_canvas.setTextAlign(r.u16());
             break;
         case wmr::SetTextColor:
-            m_canvas.setTextColour(colourOf(r.u32()));
+            m_canvas.setTextColour(qColorOf(r.u32()));
             break;
         case wmr::SetBkColor:
-            m_canvas.setBackgroundColour(colourOf(r.u32()));
+            m_canvas.setBackgroundColour(qColorOf(r.u32()));
             break;
         case wmr::SaveDC:
             m_canvas.save();
@@ -132,14 +132,14 @@ private:
             const int16_t width = r.i16();
             r.i16();
             const uint32_t colour = r.u32();
-            create(TGdiPen{style, double(std::abs(width)), colourOf(colour), {}});
+            create(TGdiPen{style, double(std::abs(width)), qColorOf(colour), {}});
             break;
         }
         case wmr::CreateBrushIndirect: {
             const uint16_t style = r.u16();
             const uint32_t colour = r.u32();
             const uint16_t hatch = r.u16();
-            create(TGdiBrush{style, colourOf(colour), hatch, {}});
+            create(TGdiBrush{style, qColorOf(colour), hatch, {}});
             break;
         }
         case wmr::DibCreatePatternBrush: {
@@ -167,7 +167,7 @@ private:
             const uint32_t colour = r.u32();
             const QPointF at = point(r);
             if (r.ok())
-                m_canvas.setPixel(at, colourOf(colour));
+                m_canvas.setPixel(at, qColorOf(colour));
             break;
         }
         case wmr::LineTo: {

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfBitmap.h"
 #include "pdf/PdfCanvas.h"
+#include "platform/Colours.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfDrawing.h"
 #include "pdf/PdfImage.h"
@@ -22,11 +23,6 @@
 namespace orv {
 
 namespace {
-
-int32_t windowsColour(const QColor& colour)
-{
-    return colour.red() | colour.green() << 8 | colour.blue() << 16;
-}
 
 // "Arial", "Arial,Bold", "Arial,Italic" or "Arial,BoldItalic": the key that
 // names a font of the document.
@@ -153,7 +149,7 @@ public:
             return;
         const double angle = std::atan2(along.y(), along.x()) * 180 / std::numbers::pi;
         drawPdfText(m_canvas, static_cast<float>(start.x()), static_cast<float>(start.y()), angle,
-                    text.toStdString(), fontKeyOf(font), size, windowsColour(m_pen.color()), m_pen.color().alpha());
+                    text.toStdString(), fontKeyOf(font), size, bgrOf(m_pen.color()), m_pen.color().alpha());
     }
 
 private:
@@ -169,7 +165,7 @@ private:
             return;
         writeClip();
         if (fills)
-            m_canvas.setRGBFillColor(windowsColour(m_brush.color()));
+            m_canvas.setRGBFillColor(bgrOf(m_brush.color()));
         if (strokes)
             writePen();
         writePath(path);
@@ -214,7 +210,7 @@ private:
         const double scale = m_pen.isCosmetic() ? std::sqrt(std::abs(m_toPage.determinant()))
                                                 : std::sqrt(std::abs(toPage().determinant()));
         const double width = deviceWidth * scale;
-        m_canvas.setRGBStrokeColor(windowsColour(m_pen.color()));
+        m_canvas.setRGBStrokeColor(bgrOf(m_pen.color()));
         m_canvas.setLineWidth(static_cast<float>(width));
         m_canvas.setLineCap(m_pen.capStyle() == Qt::RoundCap ? 1 : m_pen.capStyle() == Qt::SquareCap ? 2 : 0);
         m_canvas.setLineJoin(m_pen.joinStyle() == Qt::RoundJoin ? 1 : m_pen.joinStyle() == Qt::BevelJoin ? 2 : 0);

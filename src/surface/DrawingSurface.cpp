@@ -38,11 +38,6 @@ QRectF figureRect(const QPainter& painter, const QRect& box)
 
 } // namespace
 
-QColor qColorOf(Colour colour, int alpha)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, alpha);
-}
-
 TDrawingSurface::TDrawingSurface(QPainter& painter)
     : m_painter(painter)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Units.h"
+#include "platform/Colours.h"
 
 #include <QColor>
 #include <QPainter>
@@ -12,7 +13,6 @@
 namespace orv {
 
 // A Windows colour value 0x00BBGGRR with an alpha of 0 to 255.
-QColor qColorOf(Colour colour, int alpha = 255);
 
 // The drawing surface the renderer works on: a QPainter with the pixel rules
 // of the device contexts reports were designed for. A figure's box covers the
