@@ -6,6 +6,8 @@
 #include "pdf/PdfFont.h"
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfObjects.h"
+#include "pdf/PdfOutput.h"
+#include "pdf/PdfWriter.h"
 #include "platform/AsciiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePages.h"
@@ -79,108 +81,6 @@ std::string standardSecurityPassword(const std::string& utf8, const char* which)
                                " password holds characters outside code page 1252.");
     return utf8ToCodePage(utf8, 1252);
 }
-
-} // namespace
-
-// Where a document's bytes go as they are made. Small pieces gather in a
-// buffer handed on in large blocks; spooled objects that follow each other
-// in the spool are copied in one piece.
-class TPdfOutput {
-public:
-    virtual ~TPdfOutput() = default;
-
-    uint64_t position() const { return m_handedOn + m_spooledLength + m_buffer.size(); }
-    // The buffer to append text to.
-    std::string& text()
-    {
-        copyPendingSpool();
-        return m_buffer;
-    }
-    void copySpooled(TSpoolFile& spool, uint64_t offset, uint64_t length)
-    {
-        if (m_spooledLength > 0 && (m_spool != &spool || m_spooledAt + m_spooledLength != offset))
-            copyPendingSpool();
-        if (m_spooledLength == 0) {
-            handOnBuffer();
-            m_spool = &spool;
-            m_spooledAt = offset;
-        }
-        m_spooledLength += length;
-    }
-    // Hands the buffer on once it is large.
-    void pace()
-    {
-        if (m_buffer.size() >= kBlockSize)
-            handOnBuffer();
-    }
-    void finish()
-    {
-        copyPendingSpool();
-        handOnBuffer();
-    }
-
-protected:
-    virtual void send(std::string_view bytes) = 0;
-    virtual void sendSpooled(TSpoolFile& spool, uint64_t offset, uint64_t length) = 0;
-
-private:
-    static constexpr size_t kBlockSize = 1 << 20;
-
-    void handOnBuffer()
-    {
-        if (m_buffer.empty())
-            return;
-        send(m_buffer);
-        m_handedOn += m_buffer.size();
-        m_buffer.clear();
-    }
-    void copyPendingSpool()
-    {
-        if (m_spooledLength == 0)
-            return;
-        sendSpooled(*m_spool, m_spooledAt, m_spooledLength);
-        m_handedOn += m_spooledLength;
-        m_spooledLength = 0;
-    }
-
-    std::string m_buffer;
-    uint64_t m_handedOn = 0;
-    TSpoolFile* m_spool = nullptr;
-    uint64_t m_spooledAt = 0;
-    uint64_t m_spooledLength = 0;
-};
-
-namespace {
-
-class TMemoryOutput final : public TPdfOutput {
-public:
-    std::string bytes;
-
-protected:
-    void send(std::string_view piece) override { bytes += piece; }
-    void sendSpooled(TSpoolFile& spool, uint64_t offset, uint64_t length) override
-    {
-        spool.readInto(bytes, offset, length);
-    }
-};
-
-class TFileOutput final : public TPdfOutput {
-public:
-    explicit TFileOutput(TAtomicFile& file)
-        : m_file(file)
-    {
-    }
-
-protected:
-    void send(std::string_view piece) override { m_file.append(piece); }
-    void sendSpooled(TSpoolFile& spool, uint64_t offset, uint64_t length) override
-    {
-        m_file.append(spool, offset, length);
-    }
-
-private:
-    TAtomicFile& m_file;
-};
 
 } // namespace
 
@@ -323,7 +223,8 @@ void TPdfDoc::spoolPageObjects()
     for (int32_t n : m_pageObjects) {
         TPdfXrefEntry& entry = m_xref->entry(n);
         bytes.clear();
-        entry.value->writeIndirect(bytes, m_security.get());
+        TPdfObjectWriter(m_security.get()).writeIndirect(*entry.value, bytes);
+        m_spoolDigest.update(bytes);
         if (bytes.size() > UINT32_MAX)
             throw std::runtime_error("A PDF page holds more than 4 GB");
         entry.spooledAt = m_spool->append(bytes);
@@ -497,14 +398,14 @@ void TPdfDoc::addLink(float left, float bottom, float right, float top, float bo
 
 std::string TPdfDoc::save()
 {
-    TMemoryOutput output;
+    TPdfMemoryOutput output;
     writeDocument(output);
     return std::move(output.bytes);
 }
 
 void TPdfDoc::saveTo(TAtomicFile& target)
 {
-    TFileOutput output(target);
+    TPdfFileOutput output(target);
     writeDocument(output);
 }
 
@@ -524,36 +425,11 @@ void TPdfDoc::writeDocument(TPdfOutput& output)
     if (!m_security)
         info().add("ModDate", std::make_unique<TPdfText>(pdfDate(Settings.CreationTime)));
 
-    output.text() += "%PDF-" + (m_security ? m_security->pdfVersion() : std::string("1.4")) + " \r\n";
-    for (int32_t n = 1; n < m_xref->count(); ++n) {
-        TPdfXrefEntry& entry = m_xref->entry(n);
-        entry.fileOffset = static_cast<int64_t>(output.position());
-        if (entry.value) {
-            entry.value->writeIndirect(output.text(), m_security.get());
-            output.pace();
-        } else {
-            output.copySpooled(*m_spool, entry.spooledAt, entry.spooledLength);
-        }
-    }
-
-    const uint64_t xrefAddress = output.position();
-    std::string& out = output.text();
-    out += "xref\r\n0 " + std::to_string(m_xref->count()) + "\r\n";
-    for (int32_t n = 0; n < m_xref->count(); ++n) {
-        const TPdfXrefEntry& entry = m_xref->entry(n);
-        char line[40];
-        std::snprintf(line, sizeof line, "%010lld %05d %c\r\n", static_cast<long long>(std::max<int64_t>(entry.fileOffset, 0)),
-                      entry.generation, entry.kind);
-        out += line;
-        output.pace();
-    }
-
-    m_trailer->lookupAs<TPdfNumber>("Size")->setValue(m_xref->count());
-    std::string& tail = output.text();
-    tail += "trailer\r\n";
-    m_trailer->writeTo(tail, TPdfWriteContext{});
-    tail += "\r\nstartxref\r\n" + std::to_string(xrefAddress) + "\r\n%%EOF\r\n";
-    output.finish();
+    const TPdfObjectWriter objects(m_security.get());
+    TPdfFileWriter file(output, objects);
+    file.writeHeader(TPdfFileFrame{m_security ? m_security->pdfVersion() : std::string("1.4"), false});
+    file.writeObjects(*m_xref, m_spool.get());
+    file.writeTrailer(*m_xref, *m_trailer);
 }
 
 } // namespace orv

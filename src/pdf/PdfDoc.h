@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/Md5.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfCompositeFont.h"
 #include "pdf/PdfFont.h"
@@ -188,6 +189,7 @@ private:
     std::vector<TPdfImage*> m_xObjects;
     std::unique_ptr<TSpoolFile> m_spool;
     std::vector<int32_t> m_pageObjects; // the current page's own objects, spooled when it is finished
+    TMd5 m_spoolDigest;                 // of the spooled objects' bytes
 };
 
 } // namespace orv

@@ -1,48 +1,10 @@
 #include "pdf/PdfObjects.h"
 
 #include "pdf/PdfErrors.h"
-#include "pdf/PdfFormat.h"
-#include "pdf/PdfSecurity.h"
-#include "platform/CodePages.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 
 namespace orv {
-
-namespace {
-
-// Level 6: on content streams of text and figures it comes within a byte
-// or two of level 9 (their matches are short and near) in less time.
-constexpr int kDeflateLevel = 6;
-
-// The zlib format (header and Adler-32 trailer).
-std::string deflateStream(const std::string& data)
-{
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), kDeflateLevel) != Z_OK)
-        throw std::runtime_error("zlib cannot compress a stream");
-    out.resize(size);
-    return out;
-}
-
-// Characters that code page 1252 and the PDF's own text encoding write as
-// the same byte: printable ASCII, tab, line ends and Latin-1 from U+00A1
-// (U+00A0 and U+00AD have other meanings there).
-bool sameByteInBothEncodings(char16_t c)
-{
-    return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\n' || c == '\r' || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
-}
-
-} // namespace
-
-std::string TPdfWriteContext::encrypt(std::string bytes) const
-{
-    return security ? security->encrypt(std::move(bytes), objectNumber, generation) : bytes;
-}
 
 // --- TPdfObject ---------------------------------------------------------------
 
@@ -50,30 +12,6 @@ void TPdfObject::assignNumber(int32_t n)
 {
     m_number = n;
     m_type = n > 0 ? TPdfObjectType::Indirect : TPdfObjectType::Direct;
-}
-
-void TPdfObject::writeTo(std::string& out, const TPdfWriteContext& context)
-{
-    if (m_type == TPdfObjectType::Direct) {
-        writeValue(out, context);
-        return;
-    }
-    out += std::to_string(m_number);
-    out += ' ';
-    out += std::to_string(m_generation);
-    out += " R";
-}
-
-void TPdfObject::writeIndirect(std::string& out, const TPdfSecurityHandler* security)
-{
-    if (m_type != TPdfObjectType::Indirect)
-        throw EPdfInvalidOperation("internal error wrong object type");
-    out += std::to_string(m_number);
-    out += ' ';
-    out += std::to_string(m_generation);
-    out += " obj\r\n";
-    writeValue(out, TPdfWriteContext{security, m_number, m_generation});
-    out += "\r\nendobj\r\n";
 }
 
 // --- values -------------------------------------------------------------------
@@ -89,70 +27,6 @@ TPdfVirtualObject::TPdfVirtualObject(TPdfObject& target)
     : TPdfObject(TPdfObjectType::Virtual, target.objectNumber())
     , m_target(target)
 {
-}
-
-void TPdfVirtualObject::writeValue(std::string&, const TPdfWriteContext&)
-{
-    // Always written as a reference by writeTo.
-}
-
-void TPdfNull::writeValue(std::string& out, const TPdfWriteContext&)
-{
-    out += "null";
-}
-
-void TPdfNumber::writeValue(std::string& out, const TPdfWriteContext&)
-{
-    out += std::to_string(m_value);
-}
-
-void TPdfReal::writeValue(std::string& out, const TPdfWriteContext&)
-{
-    out += formatPdfReal(m_value);
-}
-
-void TPdfString::writeValue(std::string& out, const TPdfWriteContext& context)
-{
-    out += '(';
-    out += escapeLiteral(context.encrypt(m_value));
-    out += ')';
-}
-
-void TPdfText::writeValue(std::string& out, const TPdfWriteContext& context)
-{
-    const std::u16string units = utf8ToUtf16(m_value);
-    const bool singleBytes = std::all_of(units.begin(), units.end(), sameByteInBothEncodings);
-    std::string plain;
-    if (singleBytes) {
-        for (char16_t c : units)
-            plain += static_cast<char>(c);
-    } else {
-        plain = "\xFE\xFF";
-        for (char16_t c : units) {
-            plain += static_cast<char>(c >> 8);
-            plain += static_cast<char>(c & 0xFF);
-        }
-    }
-    const std::string bytes = context.encrypt(std::move(plain));
-    out += singleBytes ? "(" + escapeLiteral(bytes) + ")" : "<" + hexDigits(bytes) + ">";
-}
-
-void TPdfVerbatim::writeValue(std::string& out, const TPdfWriteContext&)
-{
-    out += m_value;
-}
-
-void TPdfHex::writeValue(std::string& out, const TPdfWriteContext&)
-{
-    out += '<';
-    out += m_value;
-    out += '>';
-}
-
-void TPdfName::writeValue(std::string& out, const TPdfWriteContext&)
-{
-    out += '/';
-    out += escapeName(m_value);
 }
 
 // --- TPdfArray ----------------------------------------------------------------
@@ -183,16 +57,6 @@ TPdfName* TPdfArray::findName(std::string_view name) const
         if (auto* element = dynamic_cast<TPdfName*>(&item(i)); element && element->value() == name)
             return element;
     return nullptr;
-}
-
-void TPdfArray::writeValue(std::string& out, const TPdfWriteContext& context)
-{
-    out += '[';
-    for (auto& element : m_items) {
-        element->writeTo(out, context);
-        out += ' ';
-    }
-    out += ']';
 }
 
 // --- TPdfDictionary -----------------------------------------------------------
@@ -250,54 +114,19 @@ std::string TPdfDictionary::typeName() const
     return type ? type->value() : std::string();
 }
 
-void TPdfDictionary::writeValue(std::string& out, const TPdfWriteContext& context)
-{
-    // A cipher that pads changes the body's length, which Length must give.
-    const std::string body = m_rawData.empty() ? std::string() : context.encrypt(m_rawData);
-    if (body.size() != m_rawData.size())
-        for (auto& element : m_items)
-            if (element.key == "Length")
-                element.value = std::make_unique<TPdfNumber>(static_cast<int32_t>(body.size()));
-    out += m_lineBreaks ? "<<\r\n" : "<< ";
-    for (auto& element : m_items) {
-        if (element.hidden)
-            continue;
-        out += '/';
-        out += escapeName(element.key);
-        if (m_keySpace)
-            out += ' ';
-        element.value->writeTo(out, context);
-        if (m_lineBreaks)
-            out += "\r\n";
-    }
-    out += ">>";
-    if (!body.empty()) {
-        out += "\r\nstream\r\n";
-        out += body;
-        out += "\nendstream";
-    }
-}
-
 // --- TPdfStream ---------------------------------------------------------------
 
 TPdfStream::TPdfStream()
+    : TPdfObject(TPdfValueKind::Stream)
 {
     m_attributes.add("Length", std::make_unique<TPdfNumber>(0));
     m_attributes.add("Filter", std::make_unique<TPdfArray>());
 }
 
-void TPdfStream::writeValue(std::string& out, const TPdfWriteContext& context)
+bool TPdfStream::compressed() const
 {
     const TPdfArray* filters = m_attributes.lookupAs<TPdfArray>("Filter");
-    // Compression comes first: encrypted bytes no longer compress.
-    std::string output = filters && filters->findName("FlateDecode") ? deflateStream(m_data) : m_data;
-    output = context.encrypt(std::move(output));
-    if (auto* length = m_attributes.lookupAs<TPdfNumber>("Length"))
-        length->setValue(static_cast<int32_t>(output.size()));
-    m_attributes.writeTo(out, context);
-    out += "\r\nstream\r\n";
-    out += output;
-    out += "\nendstream";
+    return filters && filters->findName("FlateDecode");
 }
 
 // --- TPdfXref -----------------------------------------------------------------

@@ -8,18 +8,20 @@
 
 namespace orv {
 
-class TPdfSecurityHandler;
-
-// What a value needs to know while it is written: in an encrypted document
-// the indirect object that holds it names the key of its strings and
-// streams.
-struct TPdfWriteContext {
-    const TPdfSecurityHandler* security = nullptr;
-    int32_t objectNumber = -1;
-    int32_t generation = 0;
-
-    // The bytes under the holding object's key; unchanged without encryption.
-    std::string encrypt(std::string bytes) const;
+// What a value is; TPdfObjectWriter writes each kind in its own syntax.
+enum class TPdfValueKind : uint8_t {
+    Reference,
+    Null,
+    Number,
+    Real,
+    String,
+    Text,
+    Verbatim,
+    Hex,
+    Name,
+    Array,
+    Dictionary,
+    Stream,
 };
 
 enum class TPdfObjectType : uint8_t {
@@ -28,35 +30,37 @@ enum class TPdfObjectType : uint8_t {
     Virtual,  // a reference to an indirect object
 };
 
-// Base of every PDF value. Objects are created direct; the object table
-// makes them indirect, and containers then hold references to them.
+// Base of every PDF value. Objects only hold their values; TPdfObjectWriter
+// writes them. They are created direct; the object table makes them
+// indirect, and containers then hold references to them.
 class TPdfObject {
 public:
     virtual ~TPdfObject() = default;
     TPdfObject(const TPdfObject&) = delete;
     TPdfObject& operator=(const TPdfObject&) = delete;
 
+    TPdfValueKind kind() const { return m_kind; }
     TPdfObjectType objectType() const { return m_type; }
     int32_t objectNumber() const { return m_number; }
     int32_t generationNumber() const { return m_generation; }
     // Makes the object indirect under number n; n <= 0 makes it direct.
     void assignNumber(int32_t n);
 
-    // "n g R" for an indirect or virtual object, the value itself otherwise.
-    void writeTo(std::string& out, const TPdfWriteContext& context);
-    // The body of an indirect object: "n g obj", the value, "endobj".
-    void writeIndirect(std::string& out, const TPdfSecurityHandler* security);
 
 protected:
-    TPdfObject() = default;
-    explicit TPdfObject(TPdfObjectType type, int32_t number)
-        : m_type(type)
+    explicit TPdfObject(TPdfValueKind kind)
+        : m_kind(kind)
+    {
+    }
+    TPdfObject(TPdfObjectType type, int32_t number)
+        : m_kind(TPdfValueKind::Reference)
+        , m_type(type)
         , m_number(number)
     {
     }
-    virtual void writeValue(std::string& out, const TPdfWriteContext& context) = 0;
 
 private:
+    TPdfValueKind m_kind;
     TPdfObjectType m_type = TPdfObjectType::Direct;
     int32_t m_number = -1;
     int32_t m_generation = 0;
@@ -69,8 +73,6 @@ public:
     static std::unique_ptr<TPdfVirtualObject> createVirtual(TPdfObject& target);
     TPdfObject& target() const { return m_target; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     explicit TPdfVirtualObject(TPdfObject& target);
@@ -78,21 +80,23 @@ private:
 };
 
 class TPdfNull final : public TPdfObject {
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
+public:
+    TPdfNull()
+        : TPdfObject(TPdfValueKind::Null)
+    {
+    }
 };
 
 class TPdfNumber final : public TPdfObject {
 public:
     explicit TPdfNumber(int32_t value)
-        : m_value(value)
+        : TPdfObject(TPdfValueKind::Number)
+        , m_value(value)
     {
     }
     int32_t value() const { return m_value; }
     void setValue(int32_t value) { m_value = value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     int32_t m_value;
@@ -101,13 +105,12 @@ private:
 class TPdfReal final : public TPdfObject {
 public:
     explicit TPdfReal(double value)
-        : m_value(value)
+        : TPdfObject(TPdfValueKind::Real)
+        , m_value(value)
     {
     }
     double value() const { return m_value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     double m_value;
@@ -118,13 +121,12 @@ private:
 class TPdfString final : public TPdfObject {
 public:
     explicit TPdfString(std::string bytes)
-        : m_value(std::move(bytes))
+        : TPdfObject(TPdfValueKind::String)
+        , m_value(std::move(bytes))
     {
     }
     const std::string& value() const { return m_value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     std::string m_value;
@@ -137,13 +139,12 @@ private:
 class TPdfText final : public TPdfObject {
 public:
     explicit TPdfText(std::string utf8)
-        : m_value(std::move(utf8))
+        : TPdfObject(TPdfValueKind::Text)
+        , m_value(std::move(utf8))
     {
     }
     const std::string& value() const { return m_value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     std::string m_value;
@@ -154,13 +155,12 @@ private:
 class TPdfVerbatim final : public TPdfObject {
 public:
     explicit TPdfVerbatim(std::string source)
-        : m_value(std::move(source))
+        : TPdfObject(TPdfValueKind::Verbatim)
+        , m_value(std::move(source))
     {
     }
     const std::string& value() const { return m_value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     std::string m_value;
@@ -171,13 +171,12 @@ private:
 class TPdfHex final : public TPdfObject {
 public:
     explicit TPdfHex(std::string digits)
-        : m_value(std::move(digits))
+        : TPdfObject(TPdfValueKind::Hex)
+        , m_value(std::move(digits))
     {
     }
     const std::string& value() const { return m_value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     std::string m_value;
@@ -187,13 +186,12 @@ private:
 class TPdfName final : public TPdfObject {
 public:
     explicit TPdfName(std::string value)
-        : m_value(std::move(value))
+        : TPdfObject(TPdfValueKind::Name)
+        , m_value(std::move(value))
     {
     }
     const std::string& value() const { return m_value; }
 
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
 
 private:
     std::string m_value;
@@ -202,7 +200,10 @@ private:
 // An ordered list: "[" every element and a space "]".
 class TPdfArray final : public TPdfObject {
 public:
-    TPdfArray() = default;
+    TPdfArray()
+        : TPdfObject(TPdfValueKind::Array)
+    {
+    }
     // Appends a direct value, which the array owns from now on.
     void add(std::unique_ptr<TPdfObject> item);
     // Appends a reference to an indirect object.
@@ -213,9 +214,8 @@ public:
     TPdfObject& item(int32_t i) const;
     // The first element that is the name `name` (exact case), or null.
     TPdfName* findName(std::string_view name) const;
-
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
+    // The elements as held, references unresolved.
+    const std::vector<std::unique_ptr<TPdfObject>>& elements() const { return m_items; }
 
 private:
     std::vector<std::unique_ptr<TPdfObject>> m_items;
@@ -232,7 +232,10 @@ struct TPdfDictionaryElement {
 // (/Type/Annot). Raw data, when present, follows as a stream body.
 class TPdfDictionary final : public TPdfObject {
 public:
-    TPdfDictionary() = default;
+    TPdfDictionary()
+        : TPdfObject(TPdfValueKind::Dictionary)
+    {
+    }
 
     // Replaces an element of the same key, which moves to the end.
     void add(std::string_view key, std::unique_ptr<TPdfObject> value);
@@ -253,10 +256,13 @@ public:
 
     void setLineBreaks(bool on) { m_lineBreaks = on; }
     void setKeySpace(bool on) { m_keySpace = on; }
+    bool lineBreaks() const { return m_lineBreaks; }
+    bool keySpace() const { return m_keySpace; }
+    const std::vector<TPdfDictionaryElement>& elements() const { return m_items; }
+    // A body written as is (not compressed) after the dictionary, for
+    // streams whose attributes are set by hand (font programs).
     std::string& rawData() { return m_rawData; }
-
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
+    const std::string& rawData() const { return m_rawData; }
 
 private:
     void append(std::string_view key, std::unique_ptr<TPdfObject> value, bool hidden);
@@ -268,18 +274,19 @@ private:
 };
 
 // A stream: attributes (starting with Length and an empty Filter array)
-// and the unfiltered data. Writing compresses the data when the filters
-// name FlateDecode (zlib, level 6), encrypts it in an encrypted document,
-// and sets Length; the data itself stays as it is, so a document can be
+// and the unfiltered data. The writer compresses the data when the filters
+// name FlateDecode, encrypts it in an encrypted document and writes the
+// resulting Length; the object itself stays as it is, so a document can be
 // written again.
 class TPdfStream : public TPdfObject {
 public:
     TPdfStream();
     TPdfDictionary& attributes() { return m_attributes; }
+    const TPdfDictionary& attributes() const { return m_attributes; }
     std::string& data() { return m_data; }
-
-protected:
-    void writeValue(std::string& out, const TPdfWriteContext& context) override;
+    const std::string& data() const { return m_data; }
+    // Whether the filters name FlateDecode.
+    bool compressed() const;
 
 private:
     TPdfDictionary m_attributes;

@@ -262,6 +262,20 @@ void TAtomicFile::append(std::string_view bytes)
     }
 }
 
+void TAtomicFile::overwrite(uint64_t offset, std::string_view bytes)
+{
+    const int fd = appendDescriptor();
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw cannotWrite(m_targetPath, n < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<size_t>(n));
+        offset += static_cast<uint64_t>(n);
+    }
+}
+
 void TAtomicFile::append(TSpoolFile& spool, uint64_t offset, uint64_t length)
 {
     spool.copyTo(appendDescriptor(), offset, length);

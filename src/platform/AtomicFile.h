@@ -67,6 +67,8 @@ public:
     // Adds to what the appends so far wrote, for content made piece by
     // piece (the file starts empty); throws when the disk refuses.
     void append(std::string_view bytes);
+    // Replaces appended bytes from `offset` (reserved space filled in later).
+    void overwrite(uint64_t offset, std::string_view bytes);
     // Adds `length` bytes of a spool file from `offset`.
     void append(TSpoolFile& spool, uint64_t offset, uint64_t length);
     // Renames the temporary file to the target; throws when that fails.

@@ -1,6 +1,7 @@
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfObjects.h"
 #include "pdf/PdfSecurity.h"
+#include "pdf/PdfWriter.h"
 #include "codecs/Rc4.h"
 #include "codecs/Md5.h"
 
@@ -134,7 +135,7 @@ TEST(PdfCrypto, EntriesAndKeyMatchTheStandardAlgorithms)
     EXPECT_EQ(hexDigits(open.documentKey()), "69A1085459");
 
     std::string dictionary;
-    security.encryptionDictionary()->writeTo(dictionary, TPdfWriteContext{});
+    TPdfObjectWriter().writeValue(*security.encryptionDictionary(), dictionary);
     EXPECT_EQ(dictionary, "<<\r\n/Filter /Standard\r\n/Length 40\r\n/V 2\r\n/R 2\r\n/O <" +
                               hexDigits(security.ownerEntry()) + ">\r\n/U <" + hexDigits(security.userEntry()) +
                               ">\r\n/P -3904\r\n>>");
@@ -153,7 +154,7 @@ TEST(PdfCrypto, NestedStringsUseTheKeyOfTheirIndirectObject)
     annotation.add("A", std::move(action));
 
     std::string out;
-    annotation.writeIndirect(out, &security);
+    TPdfObjectWriter(&security).writeIndirect(annotation, out);
     ASSERT_EQ(out.find("example"), std::string::npos) << "the link target is written in clear";
     const std::string encrypted = literalAt(out, out.find("/URI (") + 5);
     // Object 300 keys with its low three bytes 2C 01 00.

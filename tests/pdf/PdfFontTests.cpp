@@ -1,6 +1,7 @@
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfFont.h"
 #include "pdf/PdfObjects.h"
+#include "pdf/PdfWriter.h"
 #include "platform/CodePages.h"
 #include "platform/FontServices.h"
 
@@ -37,7 +38,7 @@ std::unique_ptr<TPdfDoc> startedDocument(int32_t codePage = 1252, bool embedFont
 std::string bodyOf(TPdfObject& object)
 {
     std::string out;
-    object.writeIndirect(out, nullptr);
+    TPdfObjectWriter().writeIndirect(object, out);
     const size_t start = out.find("obj\r\n") + 5;
     return out.substr(start, out.rfind("\r\nendobj") - start);
 }

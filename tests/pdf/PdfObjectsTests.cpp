@@ -1,6 +1,7 @@
 #include "pdf/PdfErrors.h"
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfObjects.h"
+#include "pdf/PdfWriter.h"
 
 #include "PdfTestSupport.h"
 
@@ -145,7 +146,7 @@ TEST(PdfObjects, MisuseRaisesTheWritersErrors)
     TPdfDictionary direct;
     std::string out;
     try {
-        direct.writeIndirect(out, nullptr);
+        TPdfObjectWriter().writeIndirect(direct, out);
         FAIL() << "a direct object was written as an indirect one";
     } catch (const EPdfInvalidOperation& e) {
         EXPECT_STREQ(e.what(), "internal error wrong object type");

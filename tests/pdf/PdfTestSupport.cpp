@@ -1,5 +1,7 @@
 #include "PdfTestSupport.h"
 
+#include "pdf/PdfWriter.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -76,7 +78,7 @@ std::string inflate(const std::string& compressed)
 std::string written(TPdfObject& object)
 {
     std::string out;
-    object.writeTo(out, TPdfWriteContext{});
+    TPdfObjectWriter().writeValue(object, out);
     return out;
 }
 
