@@ -1,5 +1,6 @@
 #include "pdf/PdfFont.h"
 
+#include "pdf/PdfErrors.h"
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfObjects.h"
 #include "platform/CodePages.h"
@@ -208,9 +209,12 @@ TPdfDictionary& addDescriptor(TPdfXref& xref, const TMeasuredFace& face, const s
 
 // Registers the whole TrueType program, when the face has one, as the
 // descriptor's font file.
-void embedProgram(TPdfXref& xref, TPdfDictionary& descriptor, const TPdfFaceStyle& style)
+void embedProgram(TPdfXref& xref, TPdfDictionary& descriptor, const TPdfFaceStyle& style, bool required)
 {
     std::string program = TFontServices::instance().trueTypeProgram(style.face, style.bold, style.italic);
+    if (program.empty() && required)
+        throw EPdfInvalidValue("The font \"" + style.face +
+                               "\" has no TrueType program to embed, which an archival (PDF/A) file needs.");
     if (program.empty())
         return;
     auto& fontFile = xref.addObject(std::make_unique<TPdfDictionary>());
@@ -233,6 +237,16 @@ TPdfFaceStyle pdfFaceStyle(const std::string& key)
     return style;
 }
 
+TPdfFontBars pdfFontBars(const std::string& key)
+{
+    const TMeasuredFace face(key);
+    const MeasuringScale& scale = face.scale;
+    return {scale.fixedPoint(scale.pixels(face.tables.underlineSize)),
+            scale.fixedPoint(scale.pixels(face.tables.underlinePosition)),
+            scale.fixedPoint(scale.pixels(face.tables.strikeoutSize)),
+            scale.fixedPoint(scale.pixels(face.tables.strikeoutPosition))};
+}
+
 TPdfFont::TPdfFont(TPdfXref& xref, const TPdfFontRequest& request)
     : m_key(request.key)
     , m_resourceName("F" + std::to_string(request.fontNumber))
@@ -252,10 +266,6 @@ TPdfFont::TPdfFont(TPdfXref& xref, const TPdfFontRequest& request)
         listedWidths.push_back(scale.truncated(pixels[i]));
         m_widths[i] = scale.fixedPoint(pixels[i]);
     }
-    m_strikeoutSize = scale.fixedPoint(scale.pixels(face.tables.strikeoutSize));
-    m_strikeoutPosition = scale.fixedPoint(scale.pixels(face.tables.strikeoutPosition));
-    m_underlineSize = scale.fixedPoint(scale.pixels(face.tables.underlineSize));
-    m_underlinePosition = scale.fixedPoint(scale.pixels(face.tables.underlinePosition));
 
     m_dictionary.addName("Type", "Font");
     m_dictionary.addName("Subtype", "TrueType");
@@ -269,7 +279,7 @@ TPdfFont::TPdfFont(TPdfXref& xref, const TPdfFontRequest& request)
     TPdfDictionary& descriptor = addDescriptor(xref, face, baseName);
     m_dictionary.addReference("FontDescriptor", descriptor);
     if (request.embedProgram)
-        embedProgram(xref, descriptor, face.style);
+        embedProgram(xref, descriptor, face.style, request.programRequired);
 }
 
 int64_t TPdfFont::width(uint8_t code) const

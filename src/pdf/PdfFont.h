@@ -19,12 +19,24 @@ struct TPdfFaceStyle {
 };
 TPdfFaceStyle pdfFaceStyle(const std::string& key);
 
+// The underline and strike-out bars of a face, in thousandths of the em
+// held as whole ten-thousandths.
+struct TPdfFontBars {
+    int64_t underlineSize = 0;
+    int64_t underlinePosition = 0;
+    int64_t strikeoutSize = 0;
+    int64_t strikeoutPosition = 0;
+};
+// Read from the face's own tables, without adding a font to any document.
+TPdfFontBars pdfFontBars(const std::string& key);
+
 // What a document asks of a new font.
 struct TPdfFontRequest {
     std::string key;          // "Face" or "Face,Bold", ",Italic", ",BoldItalic"
     int32_t fontNumber = 0;   // fonts the document already has: the resource name is F<n>
     bool embedProgram = false; // embed the whole font file when it is a TrueType program
     int32_t codePage = 1252;  // code page of the text shown in it
+    bool programRequired = false; // a face without a TrueType program to embed is an error
 };
 
 // A simple TrueType font of a document. Building it registers the font
@@ -45,10 +57,6 @@ public:
     int32_t lastChar() const { return m_lastChar; }
     // Width of a character code, 0 outside firstChar..lastChar.
     int64_t width(uint8_t code) const;
-    int64_t strikeoutSize() const { return m_strikeoutSize; }
-    int64_t strikeoutPosition() const { return m_strikeoutPosition; }
-    int64_t underlineSize() const { return m_underlineSize; }
-    int64_t underlinePosition() const { return m_underlinePosition; }
 
     // The width in points of UTF-8 text at a size, in the code page the
     // font was built for; codes below 32 count nothing.
@@ -62,10 +70,6 @@ private:
     int32_t m_firstChar = 32;
     int32_t m_lastChar = 255;
     std::array<int64_t, 256> m_widths{}; // from firstChar on
-    int64_t m_strikeoutSize = 0;
-    int64_t m_strikeoutPosition = 0;
-    int64_t m_underlineSize = 0;
-    int64_t m_underlinePosition = 0;
 };
 
 } // namespace orv

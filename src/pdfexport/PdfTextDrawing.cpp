@@ -31,13 +31,6 @@ namespace {
 
 constexpr int32_t kWatermarkAlpha = 128;
 
-// The font of a key, as drawing text in it selects it: needed beforehand
-// only where its widths place the text.
-TPdfFont& fontOf(TPdfDoc& doc, const std::string& key)
-{
-    return doc.getFont(key, doc.embeddingChoice(key));
-}
-
 // The text a text object or a report field shows on this page.
 std::u32string shownText(const TReport& report, const TReportObject& object, int32_t pageNumber)
 {
@@ -108,7 +101,10 @@ void drawPdfTextObject(TPdfExport& pdfExport, const TPdfPagePlacement& place, co
     const std::string key = pdfFontKey(entry.Name, entry.Style);
     const int32_t size = truncated(object.FontSize * place.scale);
     const double angle = object.RotationAngle / 10.0;
-    TPdfFont& font = fontOf(pdfExport.doc, key);
+    // Read from the face: text drawn in composite fonts leaves the simple
+    // font of its key out of the document.
+    const TPdfFontBars bars = entry.GdiPlusStyle & (kStyleUnderline | kStyleStrikeOut) ? pdfFontBars(key)
+                                                                                        : TPdfFontBars{};
 
     const double lineHeight = roundHalfEven(entry.LineSpacingInches.toDouble() * 72 * place.scale * 10000) / 10000;
     const double ascent = entry.AscentInches.toDouble() * 72 * place.scale;
@@ -155,14 +151,14 @@ void drawPdfTextObject(TPdfExport& pdfExport, const TPdfPagePlacement& place, co
         drawPdfText(canvas, static_cast<float>(x0), y, angle, line, key, size,
                     static_cast<int32_t>(object.ForeColor), object.AlphaLevel, wordSpacing);
         if ((entry.GdiPlusStyle & kStyleUnderline) && width > 0) {
-            const double thickness = size * font.underlineSize() / 10000.0 / 1000 * 0.66;
-            const double offset = (size + 2) * font.underlinePosition() / 10000.0 / 1000;
+            const double thickness = size * bars.underlineSize / 10000.0 / 1000 * 0.66;
+            const double offset = (size + 2) * bars.underlinePosition / 10000.0 / 1000;
             drawTextBar(canvas, object.ForeColor, static_cast<float>(x0), static_cast<float>(y + offset),
                         static_cast<float>(width), static_cast<float>(thickness));
         }
         if ((entry.GdiPlusStyle & kStyleStrikeOut) && width > 0) {
-            const double thickness = size * font.strikeoutSize() / 10000.0 / 1000 * 0.66;
-            const double offset = size * font.strikeoutPosition() / 10000.0 / 1000;
+            const double thickness = size * bars.strikeoutSize / 10000.0 / 1000 * 0.66;
+            const double offset = size * bars.strikeoutPosition / 10000.0 / 1000;
             drawTextBar(canvas, object.ForeColor, static_cast<float>(x0), static_cast<float>(y + offset),
                         static_cast<float>(width), static_cast<float>(thickness));
         }
@@ -216,7 +212,8 @@ void drawPdfCalendar(TPdfExport& pdfExport, const TPdfPagePlacement& place, cons
                                                    decorationStyleValue(calendar.CalendarDateFontStyle, false), d);
     const std::string monthKey = pdfFontKey(calendar.CalendarMonthFontName, calendar.CalendarMonthFontStyle);
     const std::string dateKey = pdfFontKey(calendar.CalendarDateFontName, calendar.CalendarDateFontStyle);
-    TPdfFont& dateFontPdf = fontOf(pdfExport.doc, dateKey);
+    // Day numbers are plain digits, drawn in the simple font of their key.
+    TPdfFont& dateFontPdf = pdfExport.doc.getFont(dateKey, pdfExport.doc.embeddingChoice(dateKey));
 
     // The layout of the preview at 72 units an inch; the month font's cell
     // figures, read in screen pixels, count as points.

@@ -173,7 +173,7 @@ TEST(PdfFont, MeasuresTextWithItsWidths)
     EXPECT_DOUBLE_EQ(arial.textWidth("aa", 10), 2 * 556.5781 / 1000 * 10);
     EXPECT_DOUBLE_EQ(arial.textWidth("a\tb\n", 12), arial.textWidth("ab", 12)) << "control codes count nothing";
     EXPECT_DOUBLE_EQ(arial.textWidth("\xC3\xA9", 10), arial.width(0xE9) / 1e7 * 10);
-    EXPECT_LT(arial.underlinePosition(), 0);
+    EXPECT_LT(pdfFontBars("Arial").underlinePosition, 0);
 }
 
 TEST(PdfFont, CentralEuropeanFontsCarryAnEncodingWithDifferences)
