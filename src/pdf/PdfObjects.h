@@ -46,7 +46,6 @@ public:
     // Makes the object indirect under number n; n <= 0 makes it direct.
     void assignNumber(int32_t n);
 
-
 protected:
     explicit TPdfObject(TPdfValueKind kind)
         : m_kind(kind)
@@ -73,7 +72,6 @@ public:
     static std::unique_ptr<TPdfVirtualObject> createVirtual(TPdfObject& target);
     TPdfObject& target() const { return m_target; }
 
-
 private:
     explicit TPdfVirtualObject(TPdfObject& target);
     TPdfObject& m_target;
@@ -97,7 +95,6 @@ public:
     int32_t value() const { return m_value; }
     void setValue(int32_t value) { m_value = value; }
 
-
 private:
     int32_t m_value;
 };
@@ -110,7 +107,6 @@ public:
     {
     }
     double value() const { return m_value; }
-
 
 private:
     double m_value;
@@ -126,7 +122,6 @@ public:
     {
     }
     const std::string& value() const { return m_value; }
-
 
 private:
     std::string m_value;
@@ -145,7 +140,6 @@ public:
     }
     const std::string& value() const { return m_value; }
 
-
 private:
     std::string m_value;
 };
@@ -160,7 +154,7 @@ public:
     {
     }
     const std::string& value() const { return m_value; }
-
+    void setValue(std::string source) { m_value = std::move(source); }
 
 private:
     std::string m_value;
@@ -177,7 +171,6 @@ public:
     }
     const std::string& value() const { return m_value; }
 
-
 private:
     std::string m_value;
 };
@@ -191,7 +184,6 @@ public:
     {
     }
     const std::string& value() const { return m_value; }
-
 
 private:
     std::string m_value;

@@ -41,6 +41,11 @@ bool sameByteInBothEncodings(char16_t c)
     return (c >= 0x20 && c <= 0x7E) || c == '\t' || c == '\n' || c == '\r' || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
 }
 
+bool isDelimiter(char c)
+{
+    return c == '/' || c == '[' || c == '<' || c == '(';
+}
+
 void writeObjectNumber(const TPdfObject& object, std::string& out)
 {
     out += std::to_string(object.objectNumber());
@@ -178,10 +183,15 @@ void TPdfObjectWriter::writeDictionary(const TPdfDictionary& dictionary, std::st
         out += escapeName(element.key);
         if (dictionary.keySpace())
             out += ' ';
+        const size_t valueStart = out.size();
         if (body && element.key == "Length")
             out += std::to_string(body->size());
         else
             writeValue(*element.value, out, holder);
+        // Without the key space only a delimiter may follow the key
+        // (/Type/Annot); a number would run into it (/F4).
+        if (!dictionary.keySpace() && valueStart < out.size() && !isDelimiter(out[valueStart]))
+            out.insert(valueStart, 1, ' ');
         if (dictionary.lineBreaks())
             out += "\r\n";
     }

@@ -43,6 +43,7 @@ TPdfDocSettings fixedSettings()
     TPdfDocSettings settings;
     settings.CreationTime = {2024, 3, 9, 14, 5, 6, -300}; // five hours behind UTC
     settings.Producer = "Orv Report Engine  [Version: 1.0.0.1]";
+    settings.FixedFileId = true;
     return settings;
 }
 
