@@ -15,6 +15,7 @@
 #include <hpdf.h>
 #endif
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,9 +51,10 @@ void drawOurPage(TPdfDoc& doc, int page)
     }
 }
 
-std::string ourDocument(bool compressed)
+std::string ourDocument(bool compressed, const TPdfDocSettings& settings = {})
 {
     TPdfDoc doc;
+    doc.Settings = settings;
     doc.Settings.Producer = "Orv Report Engine";
     doc.Settings.StreamCompression = compressed;
     doc.startDocument();
@@ -152,6 +154,34 @@ static void BM_LibharuWriter(benchmark::State& state)
 }
 BENCHMARK(BM_LibharuWriter)->Unit(benchmark::kMillisecond);
 #endif
+
+// The document of BM_PdfWriter as PDF/A-2b against the same ordinary file
+// with its font embedded, alternating in each iteration: the time ratio and
+// the bytes archival adds (XMP and output intent).
+static void BM_PdfArchivalCost(benchmark::State& state)
+{
+    TPdfDocSettings embedded;
+    embedded.EmbedFonts = true;
+    embedded.ReportFonts = {{"Arial", 1}};
+    TPdfDocSettings archival;
+    archival.Conformance = *pdfConformanceOf("PDF/A-2b");
+    double ordinarySeconds = 0, archivalSeconds = 0;
+    size_t ordinaryBytes = 0, archivalBytes = 0;
+    auto timed = [](const TPdfDocSettings& settings, double& seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        const size_t bytes = ourDocument(true, settings).size();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return bytes;
+    };
+    for (auto _ : state) {
+        ordinaryBytes = timed(embedded, ordinarySeconds);
+        archivalBytes = timed(archival, archivalSeconds);
+    }
+    state.counters["archival/ordinary time"] = archivalSeconds / ordinarySeconds;
+    state.counters["ordinary bytes"] = static_cast<double>(ordinaryBytes);
+    state.counters["added bytes"] = static_cast<double>(archivalBytes) - static_cast<double>(ordinaryBytes);
+}
+BENCHMARK(BM_PdfArchivalCost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The 1,000 page content streams of BM_PdfWriter, compressed one by one.
 static void BM_ZlibLevel9ContentStreams(benchmark::State& state)

@@ -21,6 +21,7 @@ PACKAGES="
   python3-dev pybind11-dev python3-pytest
   libcurl4-openssl-dev python3-aiosmtpd msmtp xdg-utils openssl
   clang libclang-rt-14-dev libreoffice-draw-nogui libreoffice-writer-nogui
+  liblcms2-dev python3-pikepdf ghostscript
 "
 
 missing=""

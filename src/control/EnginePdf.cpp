@@ -3,14 +3,79 @@
 
 #include "control/EnginePrivate.h"
 
+#include "codecs/MediaType.h"
+#include "pdf/PdfArchive.h"
+#include "pdf/PdfAttachments.h"
 #include "viewer/PdfFileExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 #include "platform/UiServices.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace orv {
+
+namespace {
+
+// The largest file PDFAttachFile takes: it is held in memory until the
+// report is cleared of it.
+constexpr qint64 kMaxAttachmentBytes = qint64{256} << 20;
+
+std::string quotedList(const std::vector<std::string>& texts)
+{
+    std::string list;
+    for (size_t i = 0; i < texts.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == texts.size() ? " or " : ", ") + ("\"" + texts[i] + "\"");
+    return list;
+}
+
+TPDFAttachedFile readAttachedFile(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (!info.isFile())
+        throw std::invalid_argument("Cannot attach \"" + path + "\": no such file");
+    if (info.size() > kMaxAttachmentBytes)
+        throw std::invalid_argument("Cannot attach \"" + path + "\": files above 256 MB are not attached");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::invalid_argument("Cannot attach \"" + path + "\": " + file.errorString().toStdString());
+    TPDFAttachedFile attached;
+    attached.FileName = info.fileName().toStdString();
+    attached.Content = file.readAll().toStdString();
+    attached.MediaType = mediaTypeOf(attached.Content, attached.FileName);
+    attached.ModifiedSeconds = info.lastModified().toSecsSinceEpoch();
+    return attached;
+}
+
+void requireWellFormedXml(const std::string& content, const std::string& path)
+{
+    QXmlStreamReader reader(QByteArray::fromStdString(content));
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        throw std::invalid_argument("PDFAttachInvoice: \"" + path + "\" is not well-formed XML (line " +
+                                    std::to_string(reader.lineNumber()) + ", column " +
+                                    std::to_string(reader.columnNumber()) + ": " +
+                                    reader.errorString().toStdString() + ")");
+}
+
+// Readers save attachments by name, so a name is attached once.
+void attachFile(TPDFSetup& setup, TPDFAttachedFile file)
+{
+    for (const TPDFAttachedFile& attached : setup.Attachments)
+        if (attached.FileName == file.FileName)
+            throw std::invalid_argument("A file named \"" + file.FileName + "\" is attached already");
+    setup.Attachments.push_back(std::move(file));
+}
+
+} // namespace
 
 Variant TReportEngine::SaveToPDF(Variant& cFileName, bool lOpenFile, int32_t nStartPage, int32_t nEndPage)
 {
@@ -70,6 +135,66 @@ void TReportEngine::put_PDFEncrypt(int32_t value)
         return;
     d->report->PdfSetup.EncryptMode = value == 2 ? 1 : value;
     d->report->PdfSetup.EncryptDocument = value >= 1;
+}
+
+std::string TReportEngine::get_PDFConformance() { return d->report->PdfSetup.Conformance; }
+void TReportEngine::put_PDFConformance(const std::string& value)
+{
+    runTrapped([&] {
+        const std::optional<TPdfConformance> conformance = pdfConformanceOf(value);
+        if (!conformance)
+            throw std::invalid_argument("PDFConformance takes " + quotedList(pdfConformanceNames()) + ", not \"" +
+                                        value + "\"");
+        d->report->PdfSetup.Conformance = conformance->name();
+    });
+}
+
+void TReportEngine::PDFAttachFile(const std::string& cFileName, const std::string& cDescription,
+                                  const std::string& cRelationship)
+{
+    runTrapped([&] {
+        const std::string relationship = cRelationship.empty() ? std::string("Unspecified") : cRelationship;
+        const auto& known = pdfAttachmentRelationships();
+        if (std::find(known.begin(), known.end(), relationship) == known.end())
+            throw std::invalid_argument("PDFAttachFile: the relationship is one of " + quotedList(known) +
+                                        ", not \"" + cRelationship + "\"");
+        TPDFAttachedFile file = readAttachedFile(cFileName);
+        file.Description = cDescription;
+        file.Relationship = relationship;
+        attachFile(d->report->PdfSetup, std::move(file));
+    });
+}
+
+int32_t TReportEngine::get_PDFAttachmentCount()
+{
+    return static_cast<int32_t>(d->report->PdfSetup.Attachments.size());
+}
+void TReportEngine::put_PDFAttachmentCount(int32_t value)
+{
+    if (value != 0)
+        return;
+    d->report->PdfSetup.Attachments.clear();
+    d->report->PdfSetup.InvoiceProfile.clear();
+}
+
+void TReportEngine::PDFAttachInvoice(const std::string& cXmlFile, const std::string& cProfile)
+{
+    runTrapped([&] {
+        const TFacturXProfile* profile = facturXProfileOf(cProfile);
+        if (!profile)
+            throw std::invalid_argument("PDFAttachInvoice: the Factur-X profile is one of \"MINIMUM\", \"BASIC WL\", "
+                                        "\"BASIC\", \"EN 16931\" or \"EXTENDED\", not \"" + cProfile + "\"");
+        TPDFAttachedFile file = readAttachedFile(cXmlFile);
+        requireWellFormedXml(file.Content, cXmlFile);
+        file.FileName = kFacturXFileName;
+        file.Description = "Factur-X invoice";
+        file.Relationship = profile->relationship;
+        file.MediaType = "text/xml";
+        TPDFSetup& setup = d->report->PdfSetup;
+        std::erase_if(setup.Attachments, [](const TPDFAttachedFile& f) { return f.FileName == kFacturXFileName; });
+        attachFile(setup, std::move(file));
+        setup.InvoiceProfile = profile->name;
+    });
 }
 
 // 0: composite fonts only for text the code page cannot carry; 1: for all

@@ -30,6 +30,16 @@ struct TPDFReportFont {
 };
 
 // PDF output settings.
+// A file PDF documents carry, read when it was attached.
+struct TPDFAttachedFile {
+    std::string FileName; // without folders
+    std::string Content;
+    std::string Description;
+    std::string Relationship;
+    std::string MediaType;
+    int64_t ModifiedSeconds = 0; // since 1970, UTC
+};
+
 struct TPDFSetup {
     std::string FileName = "Orv Report Engine.PDF";
     std::string Author, Title, Subject, Keywords, Creator;
@@ -59,6 +69,9 @@ struct TPDFSetup {
     int32_t CodePage = 1252;
     int32_t ChartMode = 0; // charts in PDF: 0 a JPEG image, 1 vectors and text
     int32_t UnicodeText = 0; // 0 composite fonts only where the code page fails, 1 always
+    std::string Conformance; // "", "PDF/A-2b", "PDF/A-2u", "PDF/A-3b" or "PDF/A-3u"
+    std::vector<TPDFAttachedFile> Attachments;
+    std::string InvoiceProfile; // of the Factur-X invoice among the attachments, "" for none
 };
 
 // Print job settings.

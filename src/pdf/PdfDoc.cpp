@@ -1,6 +1,7 @@
 #include "pdf/PdfDoc.h"
 
 #include "codecs/Crypto.h"
+#include "codecs/IccProfile.h"
 #include "pdf/PdfAesSecurity.h"
 #include "pdf/PdfErrors.h"
 #include "pdf/PdfFont.h"
@@ -22,36 +23,26 @@ namespace orv {
 
 namespace {
 
-// The file identifier of an unencrypted document; any constant serves, and
-// a constant keeps a report's bytes the same from one run to the next.
-constexpr unsigned char kFileId[16] = {0xE4, 0x47, 0x66, 0x5A, 0x28, 0x9A, 0x9D, 0x13,
-                                       0xD1, 0xF3, 0xE0, 0x4E, 0x75, 0x87, 0x0C, 0xA0};
+// The identifier that TPdfDocSettings::FixedFileId gives unencrypted files.
+constexpr unsigned char kFixedFileId[16] = {0xE4, 0x47, 0x66, 0x5A, 0x28, 0x9A, 0x9D, 0x13,
+                                            0xD1, 0xF3, 0xE0, 0x4E, 0x75, 0x87, 0x0C, 0xA0};
 
-// The identifier of a new file. An encrypted file's enters its keys: two
-// files sharing one under the same passwords would share their RC4
-// keystream, and one file's known text would reveal the other's. So each
-// encrypted file gets 16 random bytes of its own.
+// The identifier of a new file as its first bytes are made. An encrypted
+// file's enters its keys: two files sharing one under the same passwords
+// would share their RC4 keystream, and one file's known text would reveal
+// the other's. So each encrypted file gets 16 random bytes of its own. An
+// unencrypted one gets the digest of its content when it is written.
 std::string newFileId(bool encrypted)
 {
     if (encrypted)
         return randomBytes(16);
-    return {reinterpret_cast<const char*>(kFileId), sizeof kFileId};
+    return {reinterpret_cast<const char*>(kFixedFileId), sizeof kFixedFileId};
 }
 
-// D:YYYYMMDDHHMMSS and the zone: Z for UTC, otherwise the offset as +HH'MM'
-// or -HH'MM', so that readers anywhere show the moment the file was made.
-std::string pdfDate(const TPdfDateTime& time)
+std::string fileIdEntry(std::string_view fileId)
 {
-    char text[48];
-    const int n = std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d", time.Year, time.Month, time.Day,
-                                time.Hour, time.Minute, time.Second);
-    std::string date(text, static_cast<size_t>(n));
-    if (time.UtcOffsetMinutes == 0)
-        return date + 'Z';
-    const int32_t offset = std::abs(time.UtcOffsetMinutes);
-    std::snprintf(text, sizeof text, "%c%02d'%02d'", time.UtcOffsetMinutes < 0 ? '-' : '+', offset / 60 % 100,
-                  offset % 60);
-    return date + text;
+    const std::string id = hexDigits(fileId);
+    return "[<" + id + "><" + id + ">]";
 }
 
 std::unique_ptr<TPdfArray> numberArray(std::initializer_list<int32_t> values)
@@ -70,6 +61,48 @@ std::unique_ptr<TPdfArray> realArray(std::initializer_list<float> values)
     return array;
 }
 
+// The appearance of a link: its border in black, or nothing.
+std::unique_ptr<TPdfDictionary> linkAppearance(TPdfXref& xref, float width, float height, float borderWidth)
+{
+    auto& form = xref.addObject(std::make_unique<TPdfStream>());
+    form.attributes().addName("Type", "XObject");
+    form.attributes().addName("Subtype", "Form");
+    form.attributes().add("BBox", realArray({0, 0, width, height}));
+    if (borderWidth > 0) {
+        const std::string w = formatContentNumber(borderWidth);
+        const std::string inset = formatContentNumber(borderWidth / 2);
+        form.data() = w + " w 0 0 0 RG " + inset + " " + inset + " " + formatContentNumber(width - borderWidth) + " " +
+                      formatContentNumber(height - borderWidth) + " re S\n";
+    }
+    auto appearance = std::make_unique<TPdfDictionary>();
+    appearance->setLineBreaks(false);
+    appearance->addReference("N", form);
+    return appearance;
+}
+
+// The output intent of an archival file: colours are sRGB.
+TPdfDictionary& srgbOutputIntent(TPdfXref& xref)
+{
+    auto& profile = xref.addObject(std::make_unique<TPdfStream>());
+    profile.attributes().add("N", std::make_unique<TPdfNumber>(3));
+    profile.attributes().lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
+    profile.data() = srgbIccProfile();
+    auto& intent = xref.addObject(std::make_unique<TPdfDictionary>());
+    intent.addName("Type", "OutputIntent");
+    intent.addName("S", "GTS_PDFA1");
+    intent.add("OutputConditionIdentifier", std::make_unique<TPdfText>("sRGB IEC61966-2.1"));
+    intent.add("Info", std::make_unique<TPdfText>("sRGB IEC61966-2.1"));
+    intent.addReference("DestOutputProfile", profile);
+    return intent;
+}
+
+std::optional<std::string> infoText(const TPdfDictionary& info, std::string_view key)
+{
+    if (const auto* text = info.lookupAs<TPdfText>(key))
+        return text->value();
+    return std::nullopt;
+}
+
 // A password of the 40-bit standard security handler as its bytes: code
 // page 1252, the text readers turn a typed password into. A character that
 // code page lacks has no byte there; rather than let it become '?', so that
@@ -83,15 +116,6 @@ std::string standardSecurityPassword(const std::string& utf8, const char* which)
 }
 
 } // namespace
-
-TPdfDateTime TPdfDateTime::localNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-            static_cast<int32_t>(local.tm_gmtoff / 60)};
-}
 
 TPdfDoc::TPdfDoc()
     : m_canvas(*this)
@@ -112,16 +136,31 @@ TPdfXref& TPdfDoc::xref() const
     return *m_xref;
 }
 
+void TPdfDoc::checkConformance() const
+{
+    const TPdfConformance& conformance = Settings.Conformance;
+    if (conformance.archival() && Settings.Encrypted)
+        throw EPdfInvalidValue("A " + conformance.name() +
+                               " file cannot be encrypted: set PDFEncrypt to 0 or PDFConformance to \"\".");
+    if (!conformance.allowsAttachments() && !Settings.Attachments.empty())
+        throw EPdfInvalidValue("A " + conformance.name() +
+                               " file cannot carry attached files: choose PDF/A-3b or PDF/A-3u, or set "
+                               "PDFAttachmentCount to 0.");
+    if (Settings.Invoice && conformance.part != 3)
+        throw EPdfInvalidValue("A Factur-X invoice needs PDFConformance \"PDF/A-3b\" or \"PDF/A-3u\".");
+}
+
 void TPdfDoc::startDocument()
 {
     freeDocument();
+    checkConformance();
     m_codePage = Settings.CodePage == 1250 ? 1250 : 1252;
     m_xref = std::make_unique<TPdfXref>();
     m_trailer = std::make_unique<TPdfDictionary>();
     m_trailer->add("Size", std::make_unique<TPdfNumber>(0));
     const std::string fileId = newFileId(Settings.Encrypted);
-    const std::string id = hexDigits(fileId);
-    m_trailer->add("ID", std::make_unique<TPdfVerbatim>("[<" + id + "><" + id + ">]"));
+    m_trailer->add("ID", std::make_unique<TPdfVerbatim>(fileIdEntry(fileId)));
+    m_fileId = m_trailer->lookupAs<TPdfVerbatim>("ID");
 
     m_catalog = &m_xref->addObject(std::make_unique<TPdfDictionary>());
     m_catalog->addName("Type", "Catalog");
@@ -151,7 +190,7 @@ void TPdfDoc::startDocument()
     m_info = &m_xref->addObject(std::make_unique<TPdfDictionary>());
     m_info->add("Producer", std::make_unique<TPdfText>(Settings.Producer));
     if (!m_security)
-        m_info->add("CreationDate", std::make_unique<TPdfText>(pdfDate(Settings.CreationTime)));
+        m_info->add("CreationDate", std::make_unique<TPdfText>(formatPdfDate(Settings.CreationTime)));
     m_trailer->addReference("Info", *m_info);
 
     m_pages = &m_xref->addObject(std::make_unique<TPdfDictionary>());
@@ -176,6 +215,9 @@ void TPdfDoc::freeDocument()
     m_catalog = m_info = m_pages = nullptr;
     m_spool.reset();
     m_pageObjects.clear();
+    m_spoolDigest = TMd5();
+    m_fileId = nullptr;
+    m_documentLevelPartsAdded = false;
     m_security.reset();
     m_trailer.reset();
     m_xref.reset();
@@ -286,8 +328,10 @@ TPdfFont& TPdfDoc::getFont(const std::string& key, int32_t embed)
     for (auto& font : m_fonts)
         if (font->key() == key)
             return *font;
-    TPdfFontRequest request{key, static_cast<int32_t>(m_fonts.size()), Settings.EmbedFonts && embed == 1,
-                            m_codePage};
+    // An archival file embeds every font program.
+    const bool archival = Settings.Conformance.archival();
+    TPdfFontRequest request{key, static_cast<int32_t>(m_fonts.size()),
+                            archival || (Settings.EmbedFonts && embed == 1), m_codePage, archival};
     m_fonts.push_back(std::make_unique<TPdfFont>(*m_xref, request));
     return *m_fonts.back();
 }
@@ -377,6 +421,11 @@ void TPdfDoc::addLink(float left, float bottom, float right, float top, float bo
     annotation.addName("Subtype", "Link");
     annotation.add("Rect", realArray({left, bottom, right, top}));
     annotation.add("Border", realArray({0, 0, borderWidth}));
+    if (Settings.Conformance.archival()) {
+        // Printed as shown, and drawn by its own appearance.
+        annotation.add("F", std::make_unique<TPdfNumber>(4));
+        annotation.add("AP", linkAppearance(*m_xref, right - left, top - bottom, borderWidth));
+    }
     auto action = std::make_unique<TPdfDictionary>();
     action->setLineBreaks(false);
     action->setKeySpace(false);
@@ -416,19 +465,56 @@ void TPdfDoc::saveToFile(const std::string& path)
     target.commit();
 }
 
+void TPdfDoc::addDocumentLevelParts()
+{
+    m_documentLevelPartsAdded = true;
+    const TPdfDateTime& created = Settings.CreationTime;
+    addPdfAttachments(*m_xref, *m_catalog, Settings.Attachments, created);
+    if (!Settings.Conformance.archival())
+        return;
+    const TPdfXmpInfo xmpInfo{infoText(*m_info, "Title"),    infoText(*m_info, "Author"),
+                              infoText(*m_info, "Subject"),  infoText(*m_info, "Keywords"),
+                              infoText(*m_info, "Creator"),  infoText(*m_info, "Producer")};
+    auto& metadata = m_xref->addObject(std::make_unique<TPdfStream>());
+    // Left uncompressed, so that tools that know no PDF can find it.
+    metadata.attributes().remove("Filter");
+    metadata.attributes().addName("Type", "Metadata");
+    metadata.attributes().addName("Subtype", "XML");
+    metadata.data() = pdfXmpPacket(Settings.Conformance, xmpInfo, created, Settings.Invoice ? &*Settings.Invoice : nullptr);
+    m_catalog->addReference("Metadata", metadata);
+    auto intents = std::make_unique<TPdfArray>();
+    intents->addReference(srgbOutputIntent(*m_xref));
+    m_catalog->add("OutputIntents", std::move(intents));
+}
+
 void TPdfDoc::writeDocument(TPdfOutput& output)
 {
     requireDocument("SaveToStream --there is no document to save.");
     m_canvas.page();
+    if (!m_documentLevelPartsAdded)
+        addDocumentLevelParts();
     for (auto& font : m_compositeFonts)
         font->finish();
     if (!m_security)
-        info().add("ModDate", std::make_unique<TPdfText>(pdfDate(Settings.CreationTime)));
+        info().add("ModDate", std::make_unique<TPdfText>(formatPdfDate(Settings.CreationTime)));
 
     const TPdfObjectWriter objects(m_security.get());
     TPdfFileWriter file(output, objects);
-    file.writeHeader(TPdfFileFrame{m_security ? m_security->pdfVersion() : std::string("1.4"), false});
+    if (Settings.Conformance.archival())
+        file.writeHeader(TPdfFileFrame{"1.7", true});
+    else
+        file.writeHeader(TPdfFileFrame{m_security ? m_security->pdfVersion() : std::string("1.4"), false});
     file.writeObjects(*m_xref, m_spool.get());
+    if (!m_security && !Settings.FixedFileId) {
+        // The content and the moment it was made: files differ in their
+        // identifiers as they differ in either, and saving again repeats it.
+        TMd5 id = m_spoolDigest;
+        const TMd5::Digest written = output.digest();
+        id.update({reinterpret_cast<const char*>(written.data()), written.size()});
+        id.update(formatPdfDate(Settings.CreationTime));
+        const TMd5::Digest digest = id.finish();
+        m_fileId->setValue(fileIdEntry({reinterpret_cast<const char*>(digest.data()), digest.size()}));
+    }
     file.writeTrailer(*m_xref, *m_trailer);
 }
 

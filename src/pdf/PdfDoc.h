@@ -1,6 +1,8 @@
 #pragma once
 
 #include "codecs/Md5.h"
+#include "pdf/PdfArchive.h"
+#include "pdf/PdfAttachments.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfCompositeFont.h"
 #include "pdf/PdfFont.h"
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,7 @@ namespace orv {
 class TAtomicFile;
 class TPdfDictionary;
 class TPdfOutput;
+class TPdfVerbatim;
 class TPdfXref;
 class TSpoolFile;
 
@@ -40,20 +44,6 @@ enum class TPdfEncryption : int32_t {
 enum class TPdfUnicodeText : int32_t {
     Automatic = 0, // only text the code page cannot carry
     Always = 1,    // all text: exact looks on machines without the fonts
-};
-
-// A local date and time, as the information dictionary records it.
-struct TPdfDateTime {
-    int32_t Year = 2000;
-    int32_t Month = 1;
-    int32_t Day = 1;
-    int32_t Hour = 0;
-    int32_t Minute = 0;
-    int32_t Second = 0;
-    int32_t UtcOffsetMinutes = 0; // of the zone the time is given in, east of UTC positive
-
-    // The machine's local time with its zone's offset at this moment.
-    static TPdfDateTime localNow();
 };
 
 // What a document is written with. The code page, encryption, passwords,
@@ -83,6 +73,18 @@ struct TPdfDocSettings {
     // in this folder and freed, so that memory does not grow with the page
     // count; best the folder of the file being made.
     std::string SpoolFolder;
+    // Gives every unencrypted file one constant identifier instead of its
+    // own, so that tests can compare whole files byte for byte.
+    bool FixedFileId = false;
+    // An archival file (PDF/A): version 1.7 with a binary comment, XMP
+    // metadata, an sRGB output intent, every font embedded, links marked
+    // for printing; no encryption.
+    TPdfConformance Conformance;
+    // Files the document carries (PDF/A-3 or an ordinary PDF).
+    std::vector<TPdfAttachment> Attachments;
+    // Identifies one of the attachments as a Factur-X invoice in the XMP
+    // metadata (PDF/A-3 only).
+    std::optional<TPdfInvoiceInfo> Invoice;
 };
 
 // A transparency state: one registered dictionary holding the fill alpha.
@@ -168,6 +170,11 @@ private:
     void setInfoText(std::string_view key, std::string_view utf8);
     // Writes the objects of the current page to the spool and frees them.
     void spoolPageObjects();
+    // Refuses settings an archival file cannot have.
+    void checkConformance() const;
+    // XMP metadata, output intent and attachments, added once before the
+    // first save.
+    void addDocumentLevelParts();
     void writeDocument(TPdfOutput& output);
 
     TPdfCanvas m_canvas;
@@ -190,6 +197,8 @@ private:
     std::unique_ptr<TSpoolFile> m_spool;
     std::vector<int32_t> m_pageObjects; // the current page's own objects, spooled when it is finished
     TMd5 m_spoolDigest;                 // of the spooled objects' bytes
+    TPdfVerbatim* m_fileId = nullptr;   // the trailer's ID entry
+    bool m_documentLevelPartsAdded = false;
 };
 
 } // namespace orv

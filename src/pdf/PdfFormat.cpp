@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace orv {
 
@@ -134,6 +136,34 @@ std::string escapeName(std::string_view name)
         }
     }
     return out;
+}
+
+TPdfDateTime TPdfDateTime::localNow()
+{
+    return TPdfDateTime::local(std::time(nullptr));
+}
+
+TPdfDateTime TPdfDateTime::local(int64_t secondsSinceEpoch)
+{
+    const auto moment = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+            static_cast<int32_t>(local.tm_gmtoff / 60)};
+}
+
+std::string formatPdfDate(const TPdfDateTime& time)
+{
+    char text[48];
+    const int n = std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d", time.Year, time.Month, time.Day,
+                                time.Hour, time.Minute, time.Second);
+    std::string date(text, static_cast<size_t>(n));
+    if (time.UtcOffsetMinutes == 0)
+        return date + 'Z';
+    const int32_t offset = std::abs(time.UtcOffsetMinutes);
+    std::snprintf(text, sizeof text, "%c%02d'%02d'", time.UtcOffsetMinutes < 0 ? '-' : '+', offset / 60 % 100,
+                  offset % 60);
+    return date + text;
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,25 @@ std::string escapeLiteral(std::string_view bytes);
 // 126 and the delimiters # % ( ) / < > [ ] { } as "#" and two hexadecimal
 // digits.
 std::string escapeName(std::string_view name);
+
+// A local date and time, as the information dictionary records it.
+struct TPdfDateTime {
+    int32_t Year = 2000;
+    int32_t Month = 1;
+    int32_t Day = 1;
+    int32_t Hour = 0;
+    int32_t Minute = 0;
+    int32_t Second = 0;
+    int32_t UtcOffsetMinutes = 0; // of the zone the time is given in, east of UTC positive
+
+    // The machine's local time with its zone's offset at this moment.
+    static TPdfDateTime localNow();
+    // The same for a moment in seconds since 1970 (UTC).
+    static TPdfDateTime local(int64_t secondsSinceEpoch);
+};
+
+// D:YYYYMMDDHHMMSS and the zone: Z for UTC, otherwise the offset as +HH'MM'
+// or -HH'MM', so that readers anywhere show the moment the file was made.
+std::string formatPdfDate(const TPdfDateTime& time);
 
 } // namespace orv

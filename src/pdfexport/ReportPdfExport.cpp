@@ -37,6 +37,12 @@ TPdfDocSettings documentSettings(const TReport& report)
     settings.OwnerPassword = setup.OwnerPassword;
     settings.UserPassword = setup.UserPassword;
     settings.StreamCompression = setup.Compress;
+    settings.Conformance = pdfConformanceOf(setup.Conformance).value_or(TPdfConformance{});
+    for (const TPDFAttachedFile& file : setup.Attachments)
+        settings.Attachments.push_back({file.FileName, file.Content, file.Description, file.Relationship,
+                                        file.MediaType, TPdfDateTime::local(file.ModifiedSeconds)});
+    if (!setup.InvoiceProfile.empty())
+        settings.Invoice = TPdfInvoiceInfo{kFacturXFileName, setup.InvoiceProfile};
     return settings;
 }
 

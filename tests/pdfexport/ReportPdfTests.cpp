@@ -14,6 +14,7 @@
 #include "render/SheetLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 
 using namespace orv;
 using namespace orv::pdftest;
@@ -773,4 +775,153 @@ TEST_F(ReportPdfTest, NoFileAppearsWhileThePagesAreDrawn)
     EXPECT_EQ(stopping.entries(), QStringList{"kept.PDF"});
     std::ifstream kept(older);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "older");
+}
+
+// --- archival files and attachments ------------------------------------------------
+
+namespace {
+
+// The trailer's first file identifier.
+std::string fileIdOf(const std::string& pdf)
+{
+    static const std::regex id("/ID \\[<([0-9A-F]{32})>");
+    std::smatch found;
+    return std::regex_search(pdf, found, id) ? found[1].str() : std::string();
+}
+
+std::string readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+} // namespace
+
+TEST_F(ReportPdfTest, ArchivalFilesKeepThePdfARulesAndCarryTheirAttachments)
+{
+    const std::string invoice = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice "
+                                "xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>\n";
+    const std::string table = "item;amount\nPaper;12.50\nInk;30.00\n";
+    const std::string xml = scratch.write("invoice.xml", invoice).toStdString();
+    const std::string csv = scratch.write("items.txt", table).toStdString();
+
+    struct Case {
+        const char* conformance;
+        int part;
+        const char* level;
+        bool attach;
+    };
+    for (const Case& c : {Case{"PDF/A-2b", 2, "b", false}, Case{"pdf/a-3U", 3, "u", true}}) {
+        SCOPED_TRACE(c.conformance);
+        control.Clear();
+        put("PDFAttachmentCount", Variant(0));
+        put("PDFConformance", Variant(std::string(c.conformance)));
+        put("PDFTitle", Variant(std::string("Invoice <42> & \xC3\xA9t\xC3\xA9")));
+        put("PDFAuthor", Variant(std::string("Accounts")));
+        control.AddText("t", "Total 42.50", 1, 1, 0, 0, "Arial", 12, 0, 0xFFFFFF, "U", 0, 0, 0, " ");
+        addText("\xE4\xB8\xAD\xE6\x96\x87 Unicode", 1, 2, 12);
+        control.AddAnnotation("a", "Link", Currency::fromInches(1), Currency::fromInches(3), Currency::fromInches(2),
+                              Currency::fromInches(0.5), "https://example.com/pay", 1);
+        if (c.attach) {
+            call("PDFAttachFile", {Variant(csv), Variant(std::string("Items")), Variant(std::string("Data"))});
+            call("PDFAttachInvoice", {Variant(xml), Variant(std::string("en 16931"))});
+        }
+        const QString file = scratch.path(QString("archive-%1.pdf").arg(c.part));
+        Variant name(file.toStdString());
+        control.SaveToPDF(name, false, 0, 0);
+
+        QStringList arguments{QString(ORV_SOURCE_DIR) + "/tests/pdfexport/pdfa_check.py", file,
+                              QString::number(c.part), c.level};
+        if (c.attach)
+            arguments << "--invoice" << "EN 16931";
+        const ToolResult check = runTool("/usr/bin/python3", arguments);
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        EXPECT_EQ(runTool("qpdf", {"--check", file}).exitCode, 0);
+        EXPECT_EQ(runTool("mutool", {"info", file}).exitCode, 0);
+        const ToolResult rendered =
+            runTool("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dPDFSTOPONERROR", "-sDEVICE=nullpage", file});
+        EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+        EXPECT_NE(pageText(file, 1).find("Total 42.50"), std::string::npos);
+
+        const std::string listed = runTool("pdfdetach", {"-list", file}).out;
+        EXPECT_EQ(listed.find("factur-x.xml") != std::string::npos, c.attach) << listed;
+        if (c.attach) {
+            const QString folder = scratch.path("detached");
+            QDir().mkpath(folder);
+            ASSERT_EQ(runTool("pdfdetach", {"-saveall", "-o", folder, file}).exitCode, 0);
+            EXPECT_EQ(readAll(folder + "/factur-x.xml"), invoice);
+            EXPECT_EQ(readAll(folder + "/items.txt"), table);
+        }
+    }
+}
+
+TEST_F(ReportPdfTest, SettingsAnArchivalFileCannotHoldFailClearlyAndWriteNothing)
+{
+    addText("x", 1, 1, 12);
+    const std::string xml = scratch.write("bad.xml", "<invoice><total>1</invoice>").toStdString();
+    const std::string csv = scratch.write("data.csv", "a,b\n1,2\n").toStdString();
+    auto failure = [&](auto&& operation) {
+        try {
+            operation();
+        } catch (const EngineError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    auto save = [&](const char* name) {
+        const QString file = scratch.path(name);
+        const std::string message = failure([&] {
+            Variant name(file.toStdString());
+            control.SaveToPDF(name, false, 0, 0);
+        });
+        EXPECT_EQ(QFileInfo::exists(file), message == "no error") << name;
+        return message;
+    };
+
+    EXPECT_NE(failure([&] { put("PDFConformance", Variant(std::string("PDF/A-1b"))); }).find("\"PDF/A-3u\""),
+              std::string::npos);
+    EXPECT_EQ(get("PDFConformance").toString(), "");
+    put("PDFConformance", Variant(std::string("PDF/A-2b")));
+    put("PDFEncrypt", Variant(3));
+    EXPECT_NE(save("encrypted.pdf").find("cannot be encrypted"), std::string::npos);
+    put("PDFEncrypt", Variant(0));
+
+    call("PDFAttachFile", {Variant(csv)});
+    EXPECT_NE(failure([&] { call("PDFAttachFile", {Variant(csv)}); }).find("attached already"), std::string::npos);
+    EXPECT_NE(failure([&] { call("PDFAttachFile", {Variant(scratch.path("none.csv").toStdString())}); }).find("no such file"),
+              std::string::npos);
+    EXPECT_NE(failure([&] { call("PDFAttachFile", {Variant(csv), Variant(""), Variant(std::string("Other"))}); })
+                  .find("relationship"),
+              std::string::npos);
+    EXPECT_NE(save("pdfa2.pdf").find("cannot carry attached files"), std::string::npos);
+
+    EXPECT_NE(failure([&] { call("PDFAttachInvoice", {Variant(xml), Variant(std::string("BASIC"))}); })
+                  .find("not well-formed XML (line 1"),
+              std::string::npos);
+    EXPECT_EQ(get("PDFAttachmentCount").toInt32(), 1);
+    scratch.write("bad.xml", "<invoice/>");
+    call("PDFAttachInvoice", {Variant(xml), Variant(std::string("BASIC"))});
+    put("PDFConformance", Variant(std::string("")));
+    EXPECT_NE(save("plain.pdf").find("needs PDFConformance"), std::string::npos);
+    put("PDFAttachmentCount", Variant(0));
+    EXPECT_EQ(save("plain.pdf"), "no error");
+}
+
+TEST_F(ReportPdfTest, EveryFileHasItsOwnIdentifier)
+{
+    addText("Same text", 1, 1, 12);
+    put("PDFEncrypt", Variant(1));
+    put("PDFUserPassword", Variant(std::string("u")));
+    put("PDFCompress", Variant(false));
+    const std::string first = pdf(), second = pdf();
+    EXPECT_NE(fileIdOf(first), fileIdOf(second));
+    // Page 1's content stream, object 6, under keys of their own.
+    EXPECT_NE(objectText(first, 6), objectText(second, 6));
+    EXPECT_EQ(objectText(first, 6).size(), objectText(second, 6).size());
+
+    put("PDFEncrypt", Variant(0));
+    const std::string plain = pdf();
+    addText("More text", 1, 2, 12);
+    EXPECT_NE(fileIdOf(plain), fileIdOf(pdf()));
+    EXPECT_EQ(fileIdOf(plain).size(), 32u);
 }

@@ -1,6 +1,7 @@
 import importlib.util
 import io
 import subprocess
+from pathlib import Path
 
 from conftest import EXAMPLES, pdf_text, qpdf_check
 
@@ -43,3 +44,15 @@ def test_pdf_response_serves_the_stream_as_the_body(tmp_path):
     path.write_bytes(body)
     qpdf_check(path)
     assert "Statement for Quay Bakery" in pdf_text(path)
+
+
+def test_facturx_invoice_carries_its_xml_in_a_pdf_a_3_file(tmp_path):
+    written = load_example("facturx_invoice").main(tmp_path)
+    qpdf_check(written)
+    assert "Total due: 257.75 EUR" in pdf_text(written)
+    checker = Path(__file__).resolve().parents[1] / "pdfexport" / "pdfa_check.py"
+    check = subprocess.run(["/usr/bin/python3", str(checker), written, "3", "b", "--invoice", "EN 16931"],
+                           capture_output=True, text=True)
+    assert check.returncode == 0, check.stdout + check.stderr
+    subprocess.run(["pdfdetach", "-save", "1", "-o", str(tmp_path / "out.xml"), written], check=True)
+    assert (tmp_path / "out.xml").read_bytes() == (tmp_path / "facturx-invoice.xml").read_bytes()
