@@ -137,6 +137,8 @@ constexpr TextRow kSlots[kTextSlotCount] = {
     {"strPagesPerSheet",
      {"Pages per s&heet", "Páginas por &hoja", "Pages par &feuille", "Seiten pro &Blatt", "Páginas por &folha",
       "Pagina's per &vel", "Pagine per &foglio", "&Yaprak başına sayfa", "Páginas por &folha"}},
+    // The name of the archival standard reads the same in every language.
+    {"strConformance", {"PDF/&A", "PDF/&A", "PDF/&A", "PDF/&A", "PDF/&A", "PDF/&A", "PDF/&A", "PDF/&A", "PDF/&A"}},
     {"strEmailEditorTitle",
      {"Email Message Editor", "Editor de mensajes de correo", "Éditeur de message électronique",
       "E-Mail-Nachricht bearbeiten", "Editor de mensagens de e-mail", "E-mailbericht bewerken",

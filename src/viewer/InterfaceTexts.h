@@ -56,6 +56,7 @@ enum class TextSlot {
   strUserPassword,
   strOwnerPassword,
   strPagesPerSheet,
+  strConformance,
   strEmailEditorTitle,
   strFrom,
   strTo,

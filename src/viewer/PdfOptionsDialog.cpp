@@ -1,6 +1,7 @@
 #include "viewer/PdfOptionsDialog.h"
 
 #include "document/Report.h"
+#include "pdf/PdfArchive.h"
 #include "platform/FileNames.h"
 #include "platform/UiServices.h"
 #include "printing/DialogControls.h"
@@ -46,6 +47,7 @@ TPdfDialogValues pdfDialogValuesOf(const TReport& report)
     values.keywords = setup.Keywords;
     values.openAfterCreate = setup.OpenAfterCreate;
     values.compress = setup.Compress;
+    values.conformance = setup.Conformance;
     values.ownerPassword = setup.OwnerPassword;
     values.userPassword = setup.UserPassword;
     values.printingLevel = setup.PrintingLevel;
@@ -69,6 +71,7 @@ void applyPdfDialogValues(TReport& report, const TPdfDialogValues& values)
     setup.Keywords = values.keywords;
     setup.OpenAfterCreate = values.openAfterCreate;
     setup.Compress = values.compress;
+    setup.Conformance = values.conformance;
     if (!values.securityLayout) {
         report.PdfPagesPerSheet = 1;
         return;
@@ -164,6 +167,14 @@ QWidget* TPdfOptionsDialog::buildDocumentFields(QWidget* parent, int top)
     m_pagesPerSheet->addItem(QStringLiteral("4 Pages"), 4);
     m_pagesPerSheet->addItem(QStringLiteral("8 Pages"), 8);
     m_pagesPerSheet->setEnabled(m_securityLayout);
+
+    // The archival standard, beside the pages per sheet in both layouts.
+    auto* standard = addLabel(m_texts.text(TextSlot::strConformance) + QLatin1Char(':'), sheetParent,
+                              QRect(226, sheetRow + 3, 50, 16), "lblConformance");
+    m_conformance = addControl<QComboBox>(sheetParent, "cboConformance", QRect(278, sheetRow, 100, 22));
+    standard->setBuddy(m_conformance);
+    for (const std::string& name : pdfConformanceNames())
+        m_conformance->addItem(name.empty() ? QStringLiteral("-") : fromUtf8(name), fromUtf8(name));
     return page;
 }
 
@@ -262,6 +273,7 @@ void TPdfOptionsDialog::fill(const TPdfDialogValues& values)
     m_compress->setChecked(values.compress);
     const int perSheet = m_securityLayout ? m_pagesPerSheet->findData(values.pagesPerSheet) : 0;
     m_pagesPerSheet->setCurrentIndex(std::max(perSheet, 0));
+    m_conformance->setCurrentIndex(std::max(m_conformance->findData(fromUtf8(values.conformance)), 0));
     if (!m_securityLayout)
         return;
     m_ownerPassword->setText(fromUtf8(values.ownerPassword));
@@ -288,6 +300,7 @@ TPdfDialogValues TPdfOptionsDialog::values() const
     values.openAfterCreate = m_open->isChecked();
     values.compress = m_compress->isChecked();
     values.pagesPerSheet = m_pagesPerSheet->currentData().toInt();
+    values.conformance = utf8(m_conformance->currentData().toString());
     if (m_securityLayout) {
         values.ownerPassword = utf8(m_ownerPassword->text());
         values.userPassword = utf8(m_userPassword->text());

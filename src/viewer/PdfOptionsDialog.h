@@ -29,6 +29,7 @@ struct TPdfDialogValues {
     std::string author, title, subject, keywords;
     bool openAfterCreate = true;
     bool compress = true;
+    std::string conformance; // "" or a PDF/A level, as PDFConformance takes it
     // The tabbed layout only.
     std::string ownerPassword, userPassword;
     int32_t printingLevel = 0;
@@ -45,7 +46,7 @@ TPdfDialogValues pdfDialogValuesOf(const TReport& report);
 
 // Writes the dialog's values back into the report, as it does however it
 // closes: the document information, opening and compression; one page a
-// sheet in the plain layout; security, encryption (trimmed passwords) and
+// sheet in the plain layout; the archival standard; security, encryption (trimmed passwords) and
 // pages per sheet (for printing too) in the tabbed layout.
 void applyPdfDialogValues(TReport& report, const TPdfDialogValues& values);
 
@@ -105,6 +106,7 @@ private:
     QCheckBox* m_open = nullptr;
     QCheckBox* m_compress = nullptr;
     QComboBox* m_pagesPerSheet = nullptr;
+    QComboBox* m_conformance = nullptr;
 
     QLineEdit* m_ownerPassword = nullptr;
     QLineEdit* m_userPassword = nullptr;

@@ -156,9 +156,12 @@ TEST_F(PdfOptionsDialogTest, SaveGivesTheFileAndThePageRange)
     const TPdfDialogOutcome all = run([&](TPdfOptionsDialog& dialog) {
         retype(edit(dialog, "txtTitle"), QStringLiteral("Year"));
         box(dialog, "chkOpenAfterCreate").click();
+        auto& standard = control<QComboBox>(dialog, "cboConformance");
+        standard.setCurrentIndex(standard.findText(QStringLiteral("PDF/A-3b")));
         QTest::mouseClick(&button(dialog, "cmdSave"), Qt::LeftButton);
     });
     ASSERT_TRUE(all.save);
+    EXPECT_EQ(report.PdfSetup.Conformance, "PDF/A-3b");
     EXPECT_EQ(all.values.fileName, "Quarterly.PDF");
     EXPECT_EQ(all.values.firstPage, 0);
     EXPECT_EQ(all.values.lastPage, 0);
