@@ -6,6 +6,7 @@
 #include "codecs/MediaType.h"
 #include "pdf/PdfArchive.h"
 #include "pdf/PdfAttachments.h"
+#include "pdf/PdfStructure.h"
 #include "viewer/PdfFileExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
@@ -73,6 +74,20 @@ void attachFile(TPDFSetup& setup, TPDFAttachedFile file)
         if (attached.FileName == file.FileName)
             throw std::invalid_argument("A file named \"" + file.FileName + "\" is attached already");
     setup.Attachments.push_back(std::move(file));
+}
+
+// The tag of the objects named `name` on a page, made on first use; a name
+// no object has is refused.
+TObjectTag& objectTag(TPageObject& page, const std::string& name, const char* operation)
+{
+    const bool named = std::any_of(page.Objects.begin(), page.Objects.end(),
+                                   [&](const TReportObject& object) { return object.Name == name; });
+    if (!named)
+        throw std::invalid_argument(std::string(operation) + ": the draw page has no object named \"" + name + "\"");
+    for (TObjectTag& tag : page.ObjectTags)
+        if (tag.Name == name)
+            return tag;
+    return page.ObjectTags.emplace_back(TObjectTag{name, {}, {}, {}});
 }
 
 } // namespace
@@ -195,6 +210,31 @@ void TReportEngine::PDFAttachInvoice(const std::string& cXmlFile, const std::str
         attachFile(setup, std::move(file));
         setup.InvoiceProfile = profile->name;
     });
+}
+
+int32_t TReportEngine::get_PDFAccessibility() { return d->report->PdfSetup.Accessibility; }
+void TReportEngine::put_PDFAccessibility(int32_t value)
+{
+    if (value >= 0 && value <= 2)
+        d->report->PdfSetup.Accessibility = value;
+}
+
+void TReportEngine::SetObjectTag(const std::string& cName, const std::string& cRole, const std::string& cAltText)
+{
+    runTrapped([&] {
+        const auto& roles = pdfStructureRoles();
+        if (std::find(roles.begin(), roles.end(), cRole) == roles.end())
+            throw std::invalid_argument("SetObjectTag: the role is one of " + quotedList(roles) + ", not \"" +
+                                        cRole + "\"");
+        TObjectTag& tag = objectTag(d->report->drawPage(), cName, "SetObjectTag");
+        tag.Role = cRole;
+        tag.AltText = cAltText;
+    });
+}
+
+void TReportEngine::SetObjectLanguage(const std::string& cName, const std::string& cLang)
+{
+    runTrapped([&] { objectTag(d->report->drawPage(), cName, "SetObjectLanguage").Language = cLang; });
 }
 
 // 0: composite fonts only for text the code page cannot carry; 1: for all

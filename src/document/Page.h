@@ -9,10 +9,20 @@
 
 namespace orv {
 
+// The structure role the host gave the objects of a name on a page, for
+// tagged PDF; empty fields keep the defaults.
+struct TObjectTag {
+    std::string Name;
+    std::string Role; // "H1" .. "H6", "P", "Figure", "Artifact" ...
+    std::string AltText;
+    std::string Language;
+};
+
 // One page of the report: its size, paper settings, watermark, its report
 // objects in insertion (= drawing) order and the charts they place.
 struct TPageObject {
     std::vector<TReportObject> Objects;
+    std::vector<TObjectTag> ObjectTags; // by object name, few
     std::vector<TChartObject> Charts; // chart n (1-based) is item n - 1
     TWaterMarkObject WaterMark;
     double Width = 8.5;  // inches

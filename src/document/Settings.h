@@ -72,6 +72,8 @@ struct TPDFSetup {
     std::string Conformance; // "", "PDF/A-2b", "PDF/A-2u", "PDF/A-3b" or "PDF/A-3u"
     std::vector<TPDFAttachedFile> Attachments;
     std::string InvoiceProfile; // of the Factur-X invoice among the attachments, "" for none
+    int32_t Accessibility = 0; // 0 untagged, 1 tagged, 2 tagged and identified as PDF/UA-1
+    std::string Language;      // of the document, BCP 47
 };
 
 // Print job settings.

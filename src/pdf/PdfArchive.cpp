@@ -156,15 +156,18 @@ const std::vector<std::string>& pdfConformanceNames()
     return names;
 }
 
-std::string pdfXmpPacket(const TPdfConformance& conformance, const TPdfXmpInfo& info, const TPdfDateTime& created,
-                         const TPdfInvoiceInfo* invoice)
+std::string pdfXmpPacket(const TPdfConformance& conformance, bool universalAccess, const TPdfXmpInfo& info,
+                         const TPdfDateTime& created, const TPdfInvoiceInfo* invoice)
 {
     std::string body = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
                        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
                        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
-    body += description("xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\"",
-                        element("pdfaid:part", std::to_string(conformance.part)) +
-                            element("pdfaid:conformance", std::string(1, conformance.level)));
+    if (conformance.archival())
+        body += description("xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\"",
+                            element("pdfaid:part", std::to_string(conformance.part)) +
+                                element("pdfaid:conformance", std::string(1, conformance.level)));
+    if (universalAccess)
+        body += description("xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\"", element("pdfuaid:part", "1"));
 
     std::string dublinCore = element("dc:format", "application/pdf");
     if (info.title)

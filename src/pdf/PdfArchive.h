@@ -55,10 +55,11 @@ struct TPdfXmpInfo {
     std::optional<std::string> title, author, subject, keywords, creator, producer;
 };
 
-// The XMP metadata packet (UTF-8) of an archival file: its identification,
+// The XMP metadata packet (UTF-8) of an archival or PDF/UA file: its
+// identifications (pdfaid, pdfuaid part 1),
 // the document information and dates, and the Factur-X schema with its
 // extension schema description when an invoice is embedded.
-std::string pdfXmpPacket(const TPdfConformance& conformance, const TPdfXmpInfo& info, const TPdfDateTime& created,
-                         const TPdfInvoiceInfo* invoice);
+std::string pdfXmpPacket(const TPdfConformance& conformance, bool universalAccess, const TPdfXmpInfo& info,
+                         const TPdfDateTime& created, const TPdfInvoiceInfo* invoice);
 
 } // namespace orv

@@ -327,6 +327,11 @@ void TPdfCanvas::beginActualText(std::string_view utf8)
     writeOperator({}, "/Span <</ActualText <" + units + ">>> BDC");
 }
 
+void TPdfCanvas::beginMarkedContent(std::string_view tag, std::string_view properties)
+{
+    writeOperator({}, "/" + escapeName(tag) + " " + std::string(properties) + " BDC");
+}
+
 void TPdfCanvas::endMarkedContent()
 {
     writeOperator({}, "EMC");

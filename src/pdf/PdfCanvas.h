@@ -111,6 +111,8 @@ public:
     // Marked content whose text is `utf8`, whatever glyphs it holds: text
     // extraction and copying read it in its logical order. EMC ends it.
     void beginActualText(std::string_view utf8);
+    // Marked content with a tag and an inline property list ("<</MCID 0>>").
+    void beginMarkedContent(std::string_view tag, std::string_view properties);
     void endMarkedContent();
 
     // Text state values: checked and remembered, nothing is written. Each

@@ -200,6 +200,8 @@ void TPdfDoc::startDocument()
     m_catalog->addReference("Pages", *m_pages);
     if (!Settings.SpoolFolder.empty())
         m_spool = std::make_unique<TSpoolFile>(Settings.SpoolFolder);
+    if (Settings.Accessibility > 0)
+        m_structure = std::make_unique<TPdfStructureTree>();
     m_open = true;
 }
 
@@ -218,6 +220,7 @@ void TPdfDoc::freeDocument()
     m_spoolDigest = TMd5();
     m_fileId = nullptr;
     m_documentLevelPartsAdded = false;
+    m_structure.reset();
     m_security.reset();
     m_trailer.reset();
     m_xref.reset();
@@ -328,10 +331,10 @@ TPdfFont& TPdfDoc::getFont(const std::string& key, int32_t embed)
     for (auto& font : m_fonts)
         if (font->key() == key)
             return *font;
-    // An archival file embeds every font program.
-    const bool archival = Settings.Conformance.archival();
+    // Archival and tagged files embed every font program.
+    const bool everyFont = Settings.Conformance.archival() || Settings.Accessibility > 0;
     TPdfFontRequest request{key, static_cast<int32_t>(m_fonts.size()),
-                            archival || (Settings.EmbedFonts && embed == 1), m_codePage, archival};
+                            everyFont || (Settings.EmbedFonts && embed == 1), m_codePage, everyFont};
     m_fonts.push_back(std::make_unique<TPdfFont>(*m_xref, request));
     return *m_fonts.back();
 }
@@ -441,6 +444,8 @@ void TPdfDoc::addLink(float left, float bottom, float right, float top, float bo
     }
     annotations->addReference(annotation);
     m_pageObjects.push_back(annotation.objectNumber());
+    if (m_structure)
+        m_structure->addLink(page, annotation, "Link to " + target);
 }
 
 // --- output -------------------------------------------------------------------
@@ -470,7 +475,15 @@ void TPdfDoc::addDocumentLevelParts()
     m_documentLevelPartsAdded = true;
     const TPdfDateTime& created = Settings.CreationTime;
     addPdfAttachments(*m_xref, *m_catalog, Settings.Attachments, created);
-    if (!Settings.Conformance.archival())
+    if (m_structure) {
+        m_structure->finish(*m_xref, *m_catalog, Settings.Language);
+        auto preferences = std::make_unique<TPdfDictionary>();
+        preferences->setLineBreaks(false);
+        preferences->add("DisplayDocTitle", std::make_unique<TPdfVerbatim>("true"));
+        m_catalog->add("ViewerPreferences", std::move(preferences));
+    }
+    const bool universalAccess = Settings.Accessibility == 2;
+    if (!Settings.Conformance.archival() && !universalAccess)
         return;
     const TPdfXmpInfo xmpInfo{infoText(*m_info, "Title"),    infoText(*m_info, "Author"),
                               infoText(*m_info, "Subject"),  infoText(*m_info, "Keywords"),
@@ -480,8 +493,11 @@ void TPdfDoc::addDocumentLevelParts()
     metadata.attributes().remove("Filter");
     metadata.attributes().addName("Type", "Metadata");
     metadata.attributes().addName("Subtype", "XML");
-    metadata.data() = pdfXmpPacket(Settings.Conformance, xmpInfo, created, Settings.Invoice ? &*Settings.Invoice : nullptr);
+    metadata.data() = pdfXmpPacket(Settings.Conformance, universalAccess, xmpInfo, created,
+                                   Settings.Invoice ? &*Settings.Invoice : nullptr);
     m_catalog->addReference("Metadata", metadata);
+    if (!Settings.Conformance.archival())
+        return;
     auto intents = std::make_unique<TPdfArray>();
     intents->addReference(srgbOutputIntent(*m_xref));
     m_catalog->add("OutputIntents", std::move(intents));
@@ -500,7 +516,7 @@ void TPdfDoc::writeDocument(TPdfOutput& output)
 
     const TPdfObjectWriter objects(m_security.get());
     TPdfFileWriter file(output, objects);
-    if (Settings.Conformance.archival())
+    if (Settings.Conformance.archival() || Settings.Accessibility == 2)
         file.writeHeader(TPdfFileFrame{"1.7", true});
     else
         file.writeHeader(TPdfFileFrame{m_security ? m_security->pdfVersion() : std::string("1.4"), false});

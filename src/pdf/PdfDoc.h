@@ -9,6 +9,7 @@
 #include "pdf/PdfImage.h"
 #include "pdf/PdfSecurity.h"
 #include "pdf/PdfShapedText.h"
+#include "pdf/PdfStructure.h"
 
 #include <cstdint>
 #include <deque>
@@ -85,6 +86,10 @@ struct TPdfDocSettings {
     // Identifies one of the attachments as a Factur-X invoice in the XMP
     // metadata (PDF/A-3 only).
     std::optional<TPdfInvoiceInfo> Invoice;
+    // 0 untagged; 1 tagged (a structure tree, every font embedded); 2 also
+    // identified as PDF/UA-1 in the XMP metadata.
+    int32_t Accessibility = 0;
+    std::string Language; // the catalog's Lang, BCP 47
 };
 
 // A transparency state: one registered dictionary holding the fill alpha.
@@ -164,6 +169,8 @@ public:
 
     TPdfXref& xref() const;
     const TPdfSecurityHandler* security() const { return m_security.get(); }
+    // The structure tree of a tagged document, null otherwise.
+    TPdfStructureTree* structure() const { return m_structure.get(); }
 
 private:
     void requireDocument(const char* message) const;
@@ -199,6 +206,7 @@ private:
     TMd5 m_spoolDigest;                 // of the spooled objects' bytes
     TPdfVerbatim* m_fileId = nullptr;   // the trailer's ID entry
     bool m_documentLevelPartsAdded = false;
+    std::unique_ptr<TPdfStructureTree> m_structure;
 };
 
 } // namespace orv

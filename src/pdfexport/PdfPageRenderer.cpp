@@ -1,8 +1,11 @@
 #include "pdfexport/PdfPageRenderer.h"
 
+#include "pdfexport/PdfContentRoles.h"
+
 #include "document/GraphicObjects.h"
 #include "document/Report.h"
 #include "pdfexport/PdfBarcode.h"
+#include "pdfexport/PdfContentRoles.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfDrawing.h"
@@ -103,15 +106,36 @@ public:
     // False when the export was cancelled on the way.
     bool draw()
     {
-        if (!m_page.WaterMark.Text.empty())
-            drawPdfWatermark(m_export, m_place, m_page.WaterMark);
+        TPdfStructureTree* structure = m_export.doc.structure();
+        // Tagged output marks every piece of content: as an element of the
+        // structure or as an artifact. Links are marked by their annotation.
+        auto marked = [&](const TPdfContentRole& role, auto&& draw) {
+            if (structure)
+                structure->begin(m_canvas, role);
+            draw();
+            if (structure)
+                structure->end(m_canvas);
+        };
+        if (!m_page.WaterMark.Text.empty()) {
+            TPdfContentRole watermark;
+            watermark.artifactType = "Pagination";
+            watermark.artifactSubtype = "Watermark";
+            marked(watermark, [&] { drawPdfWatermark(m_export, m_place, m_page.WaterMark); });
+        }
         for (const TReportObject& object : m_page.Objects) {
-            drawObject(object);
+            if (!structure || object.ObjType == ObjType::Annotation)
+                drawObject(object);
+            else
+                marked(pdfContentRoleOf(m_page, object), [&] { drawObject(object); });
             if (!proceed())
                 return false;
         }
-        if (m_export.report.Calendar.CalendarShow)
-            drawPdfCalendar(m_export, m_place, m_export.report.Calendar, m_pageNumber);
+        if (m_export.report.Calendar.CalendarShow) {
+            TPdfContentRole calendar;
+            calendar.role = "Figure";
+            calendar.altText = "Calendar";
+            marked(calendar, [&] { drawPdfCalendar(m_export, m_place, m_export.report.Calendar, m_pageNumber); });
+        }
         return true;
     }
 

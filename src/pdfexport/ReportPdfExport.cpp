@@ -4,6 +4,7 @@
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
 #include "pdfexport/PdfPageRenderer.h"
+#include "platform/AsciiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Rounding.h"
 #include "render/SheetLayout.h"
@@ -43,6 +44,11 @@ TPdfDocSettings documentSettings(const TReport& report)
                                         file.MediaType, TPdfDateTime::local(file.ModifiedSeconds)});
     if (!setup.InvoiceProfile.empty())
         settings.Invoice = TPdfInvoiceInfo{kFacturXFileName, setup.InvoiceProfile};
+    settings.Accessibility = setup.Accessibility;
+    settings.Language = setup.Language;
+    // PDF/UA readers show the title, not the file name.
+    if (setup.Accessibility == 2 && trimBlanks(setup.Title).empty())
+        throw std::invalid_argument("A PDF/UA file needs a title: set PDFTitle, or PDFAccessibility to 1.");
     return settings;
 }
 

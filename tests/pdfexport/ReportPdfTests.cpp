@@ -925,3 +925,44 @@ TEST_F(ReportPdfTest, EveryFileHasItsOwnIdentifier)
     EXPECT_NE(fileIdOf(plain), fileIdOf(pdf()));
     EXPECT_EQ(fileIdOf(plain).size(), 32u);
 }
+
+// --- tagged files ---------------------------------------------------------------------
+
+TEST_F(ReportPdfTest, TaggedReportsCarryTheirStructureAndMarkEverythingElseAsArtifacts)
+{
+    put("PDFAccessibility", Variant(2));
+    put("PDFLanguage", Variant(std::string("en-US")));
+    control.AddText("title", "Quarterly report", 1, 1, 0, 0, "Arial", 20, 0, 0xFFFFFF, "B", 0, 0, 0, " ");
+    call("SetObjectTag", {Variant(std::string("title")), Variant(std::string("H1"))});
+    control.AddText("body", "Sales grew in every region.", 1, 1.5f, 0, 0, "Arial", 12, 0, 0xFFFFFF, "", 0, 0, 0, " ");
+    control.AddText("de", "Umsatz", 1, 2, 0, 0, "Arial", 12, 0, 0xFFFFFF, "", 0, 0, 0, " ");
+    call("SetObjectLanguage", {Variant(std::string("de")), Variant(std::string("de-DE"))});
+    control.AddBarCode("code", "REPORT42", 0, 1, 3, 3, 1, 0, 0);
+    control.AddLine("rule", 1, 4.5f, 6, 0);
+    control.AddReportField("page", "'Page ' + TRANSFORM(_PAGENO)", 1, 10.5f, 0, 0, Variant::missing(),
+                           Variant::missing(), "Arial", 9, 0, 0xFFFFFF, "", 0, 0, 0, " ");
+    control.AddAnnotation("a", "Link", Currency::fromInches(1), Currency::fromInches(5), Currency::fromInches(2),
+                          Currency::fromInches(0.5), "https://example.com/report", 1);
+
+    Variant untitled(scratch.path("untitled.pdf").toStdString());
+    EXPECT_THROW(control.SaveToPDF(untitled, false, 0, 0), EngineError);
+    put("PDFTitle", Variant(std::string("Quarterly report")));
+    const QString file = writePdf("tagged.pdf");
+
+    EXPECT_EQ(info(file, "Tagged"), "yes");
+    const std::string structure = runTool("pdfinfo", {"-struct-text", file}).out;
+    const size_t heading = structure.find("H1 (block)");
+    ASSERT_NE(heading, std::string::npos) << structure;
+    EXPECT_NE(structure.find("Quarterly report", heading), std::string::npos) << structure;
+    EXPECT_NE(structure.find("Sales grew in every region."), std::string::npos) << structure;
+    EXPECT_LT(heading, structure.find("Figure")) << "reading order is the order of adding";
+    EXPECT_EQ(structure.find("Page 1"), std::string::npos) << "the page number is an artifact";
+
+    const ToolResult check = runTool("/usr/bin/python3", {QString(ORV_SOURCE_DIR) + "/tests/pdfexport/pdfua_check.py",
+                                                          file, "--identified"});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const std::string json = runTool("qpdf", {"--json", file}).out;
+    EXPECT_NE(json.find("\"/Alt\": \"u:REPORT42\""), std::string::npos);
+    EXPECT_NE(json.find("\"/Lang\": \"u:de-DE\""), std::string::npos);
+    EXPECT_EQ(runTool("qpdf", {"--check", file}).exitCode, 0);
+}

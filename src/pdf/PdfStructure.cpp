@@ -1,0 +1,144 @@
+#include "pdf/PdfStructure.h"
+
+#include "pdf/PdfCanvas.h"
+#include "pdf/PdfObjects.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+std::unique_ptr<TPdfVerbatim> referenceTo(int32_t objectNumber)
+{
+    return std::make_unique<TPdfVerbatim>(std::to_string(objectNumber) + " 0 R");
+}
+
+} // namespace
+
+const std::vector<std::string>& pdfStructureRoles()
+{
+    static const std::vector<std::string> roles{"H1",   "H2",      "H3",   "H4",      "H5",      "H6",
+                                                "P",    "Title",   "Caption", "Figure", "Formula", "Note",
+                                                "Quote", "Code",   "Link", "Artifact"};
+    return roles;
+}
+
+int32_t TPdfStructureTree::pageIndex(TPdfDictionary& page)
+{
+    if (page.objectNumber() != m_currentPage) {
+        m_currentPage = page.objectNumber();
+        m_currentIndex = static_cast<int32_t>(m_parents.size());
+        m_parents.emplace_back();
+        page.add("StructParents", std::make_unique<TPdfNumber>(m_currentIndex));
+    }
+    return m_currentIndex;
+}
+
+void TPdfStructureTree::begin(TPdfCanvas& canvas, const TPdfContentRole& role)
+{
+    if (role.role.empty()) {
+        std::string properties = "<</Type /" + role.artifactType;
+        if (!role.artifactSubtype.empty())
+            properties += " /Subtype /" + role.artifactSubtype;
+        canvas.beginMarkedContent("Artifact", properties + ">>");
+        return;
+    }
+    TPdfDictionary& page = canvas.page();
+    std::vector<int32_t>& parents = m_parents[static_cast<size_t>(pageIndex(page))];
+    const auto mcid = static_cast<int32_t>(parents.size());
+    parents.push_back(static_cast<int32_t>(m_elements.size()));
+    m_elements.push_back({role.role, role.altText, role.language, page.objectNumber(), mcid, 0});
+    canvas.beginMarkedContent(role.role, "<</MCID " + std::to_string(mcid) + ">>");
+}
+
+void TPdfStructureTree::end(TPdfCanvas& canvas)
+{
+    canvas.endMarkedContent();
+}
+
+void TPdfStructureTree::addLink(TPdfDictionary& page, TPdfDictionary& annotation, const std::string& altText)
+{
+    const auto index = static_cast<int32_t>(m_parents.size());
+    m_parents.push_back({static_cast<int32_t>(m_elements.size())});
+    m_elements.push_back({"Link", altText, {}, page.objectNumber(), -1, annotation.objectNumber()});
+    annotation.add("StructParent", std::make_unique<TPdfNumber>(index));
+    annotation.add("Contents", std::make_unique<TPdfText>(altText));
+    // Tab order follows the structure.
+    page.addName("Tabs", "S");
+}
+
+void TPdfStructureTree::finish(TPdfXref& xref, TPdfDictionary& catalog, const std::string& language)
+{
+    auto& root = xref.addObject(std::make_unique<TPdfDictionary>());
+    root.addName("Type", "StructTreeRoot");
+    auto& document = xref.addObject(std::make_unique<TPdfDictionary>());
+    document.addName("Type", "StructElem");
+    document.addName("S", "Document");
+    document.addReference("P", root);
+    auto documentKids = std::make_unique<TPdfArray>();
+    std::vector<TPdfDictionary*> elements;
+    elements.reserve(m_elements.size());
+    for (const Element& element : m_elements) {
+        auto& dictionary = xref.addObject(std::make_unique<TPdfDictionary>());
+        dictionary.addName("Type", "StructElem");
+        dictionary.addName("S", element.role);
+        dictionary.addReference("P", document);
+        dictionary.add("Pg", referenceTo(element.page));
+        if (element.annotation != 0) {
+            auto objectReference = std::make_unique<TPdfDictionary>();
+            objectReference->setLineBreaks(false);
+            objectReference->addName("Type", "OBJR");
+            objectReference->add("Obj", referenceTo(element.annotation));
+            objectReference->add("Pg", referenceTo(element.page));
+            dictionary.add("K", std::move(objectReference));
+        } else {
+            dictionary.add("K", std::make_unique<TPdfNumber>(element.mcid));
+        }
+        if (!element.altText.empty())
+            dictionary.add(element.role == "Figure" || element.role == "Formula" || element.role == "Link" ? "Alt" : "E",
+                           std::make_unique<TPdfText>(element.altText));
+        if (!element.language.empty())
+            dictionary.add("Lang", std::make_unique<TPdfText>(element.language));
+        documentKids->addReference(dictionary);
+        elements.push_back(&dictionary);
+    }
+    document.add("K", std::move(documentKids));
+    root.addReference("K", document);
+
+    auto numbers = std::make_unique<TPdfArray>();
+    for (size_t index = 0; index < m_parents.size(); ++index) {
+        numbers->add(std::make_unique<TPdfNumber>(static_cast<int32_t>(index)));
+        const std::vector<int32_t>& parents = m_parents[index];
+        const bool annotation = parents.size() == 1 && m_elements[static_cast<size_t>(parents[0])].annotation != 0;
+        if (annotation) {
+            numbers->addReference(*elements[static_cast<size_t>(parents[0])]);
+            continue;
+        }
+        auto byMcid = std::make_unique<TPdfArray>();
+        for (int32_t element : parents)
+            byMcid->addReference(*elements[static_cast<size_t>(element)]);
+        numbers->add(std::move(byMcid));
+    }
+    auto& parentTree = xref.addObject(std::make_unique<TPdfDictionary>());
+    parentTree.add("Nums", std::move(numbers));
+    root.addReference("ParentTree", parentTree);
+    root.add("ParentTreeNextKey", std::make_unique<TPdfNumber>(static_cast<int32_t>(m_parents.size())));
+
+    // Title is no standard type of PDF 1.7: readers take it as a heading.
+    if (std::any_of(m_elements.begin(), m_elements.end(), [](const Element& e) { return e.role == "Title"; })) {
+        auto roleMap = std::make_unique<TPdfDictionary>();
+        roleMap->setLineBreaks(false);
+        roleMap->addName("Title", "H1");
+        root.add("RoleMap", std::move(roleMap));
+    }
+    catalog.addReference("StructTreeRoot", root);
+    auto markInfo = std::make_unique<TPdfDictionary>();
+    markInfo->setLineBreaks(false);
+    markInfo->add("Marked", std::make_unique<TPdfVerbatim>("true"));
+    catalog.add("MarkInfo", std::move(markInfo));
+    if (!language.empty())
+        catalog.add("Lang", std::make_unique<TPdfText>(language));
+}
+
+} // namespace orv

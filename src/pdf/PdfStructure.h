@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class TPdfCanvas;
+class TPdfDictionary;
+class TPdfXref;
+
+// What a piece of page content is in the document's logical structure: a
+// structure role ("P", "H1", "Figure" ...) or, with an empty role, an
+// artifact that readers skip (page numbers, rules, decoration).
+struct TPdfContentRole {
+    std::string role;
+    std::string artifactType = "Layout";  // of an artifact: Pagination or Layout
+    std::string artifactSubtype;          // of a pagination artifact: Header, Footer or none
+    std::string altText;                  // Alt for Figure and Formula, E (expansion) for the others
+    std::string language;                 // BCP 47, "" for the document's
+};
+
+// The structure roles a host may give content: the standard ones PDF/UA
+// readers know and "Artifact" for decoration.
+const std::vector<std::string>& pdfStructureRoles();
+
+// The structure tree of a tagged document, built while pages are drawn:
+// each piece of real content gets marked content with the next MCID of its
+// page and a structure element in reading order (the order it is drawn);
+// artifacts get /Artifact marked content. Pages and annotations are named
+// by number, so pages already spooled need not stay in memory. finish()
+// writes the elements, the parent tree and the catalog's entries.
+class TPdfStructureTree {
+public:
+    void begin(TPdfCanvas& canvas, const TPdfContentRole& role);
+    void end(TPdfCanvas& canvas);
+    // A link annotation of the current page as a Link element.
+    void addLink(TPdfDictionary& page, TPdfDictionary& annotation, const std::string& altText);
+
+    // The structure tree root, MarkInfo and Lang of the catalog.
+    void finish(TPdfXref& xref, TPdfDictionary& catalog, const std::string& language);
+
+private:
+    struct Element {
+        std::string role, altText, language;
+        int32_t page = 0;        // object number of its page
+        int32_t mcid = -1;       // its marked content, or
+        int32_t annotation = 0;  // the annotation it holds (Link)
+    };
+    // The parent tree index of the current page, given on its first tagged
+    // content.
+    int32_t pageIndex(TPdfDictionary& page);
+
+    std::vector<Element> m_elements;
+    // Parent tree: per index, the elements (by position) its page's MCIDs
+    // or its annotation belong to.
+    std::vector<std::vector<int32_t>> m_parents;
+    int32_t m_currentPage = 0;
+    int32_t m_currentIndex = -1;
+};
+
+} // namespace orv
