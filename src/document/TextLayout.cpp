@@ -176,9 +176,8 @@ bool TLineFitter::fitHardLine(const QString& segment, int32_t breakLength, doubl
     return true;
 }
 
-int32_t wrapText(TReport& report, TPageObject& page, int32_t objectIndex, double pixelsPerInch)
+int32_t wrapText(TReport& report, TReportObject& object, double pageWidth, double pixelsPerInch)
 {
-    TReportObject& object = page.Objects.at(objectIndex);
     object.LineEnds.clear();
     const std::u32string text = toCodePoints(object.Text);
     int32_t lines = 0;
@@ -191,7 +190,7 @@ int32_t wrapText(TReport& report, TPageObject& page, int32_t objectIndex, double
     double width = object.Width / 10000.0 * pixelsPerInch;
     const bool automaticWidth = width == 0;
     if (automaticWidth)
-        width = page.Width * pixelsPerInch - x;
+        width = pageWidth * pixelsPerInch - x;
 
     const TReportFont& entry = report.Fonts.at(object.FontIndex);
     const int32_t em = entry.EmHeight != 0 ? entry.EmHeight : 2048;

@@ -13,7 +13,7 @@ namespace orv {
 
 class TAdvanceCache;
 class TReport;
-struct TPageObject;
+struct TReportObject;
 struct TReportFont;
 
 // The family a font name draws with: an empty name, which no installed font
@@ -70,11 +70,12 @@ private:
     TAdvanceCache* m_cache = nullptr;
 };
 
-// Lays out the text of object `objectIndex` on `page` into lines: fills
-// LineEnds (the 1-based index where each line ends), LineCount, LineHeight
-// and, for a zero width, Width. Stops after the lines that fit the height
-// (all lines for a zero height). Returns the number of lines.
-int32_t wrapText(TReport& report, TPageObject& page, int32_t objectIndex, double pixelsPerInch);
+// Lays out the text of a text object into lines: fills LineEnds (the
+// 1-based index where each line ends), LineCount, LineHeight and, for a zero
+// width, Width (up to the right edge of a page `pageWidth` inches wide).
+// Stops after the lines that fit the height (all lines for a zero height).
+// Returns the number of lines.
+int32_t wrapText(TReport& report, TReportObject& object, double pageWidth, double pixelsPerInch);
 
 // The height in pixels that `text` needs in a box `width` inches wide with
 // the current text font, regular style. `format` holds text-drawing flags:

@@ -29,6 +29,15 @@ ResolvedFont resolveFont(const TReport& report, const std::optional<std::string>
             fontSize == 0 ? report.DefaultFontSize : fontSize};
 }
 
+// A text object's font: a family that is not installed becomes Arial.
+ResolvedFont resolveInstalledFont(const TReport& report, const TTextLook& look)
+{
+    ResolvedFont font = resolveFont(report, look.fontName, look.fontStyle, look.fontSize);
+    if (!TFontServices::instance().isInstalled(font.name))
+        font.name = "Arial";
+    return font;
+}
+
 // The ascent and the line height of a measured-font entry, in inches.
 struct VerticalMetrics {
     float ascent;
@@ -130,21 +139,16 @@ void refuseUnstorablePlace(const TTextLook& args)
 
 } // namespace
 
-void addText(TReport& report, const TTextArguments& args, double pixelsPerInch)
+TReportObject textObject(TReport& report, const TTextArguments& args, double pageWidth, double pixelsPerInch)
 {
     refuseUnstorablePlace(args);
-    TPageObject& page = report.drawPage();
-    const int32_t index = page.objectCount();
-    report.appendObject();
-    const float width = args.width == 0 ? static_cast<float>(page.Width - args.hPos) : args.width;
+    const float width = args.width == 0 ? static_cast<float>(pageWidth - args.hPos) : args.width;
 
-    ResolvedFont font = resolveFont(report, args.fontName, args.fontStyle, args.fontSize);
-    if (!TFontServices::instance().isInstalled(font.name))
-        font.name = "Arial";
+    const ResolvedFont font = resolveInstalledFont(report, args);
     const int32_t fontIndex = internFont(report, font.name, font.size, font.style);
     internPdfFont(report, font.name, font.style);
 
-    TReportObject& object = page.Objects[index];
+    TReportObject object;
     object.ObjType = ObjType::Text;
     fillTextLook(object, args, fontIndex, font.size);
     object.Text = args.alignment == kAlignRight ? withoutLeadingBlanks(args.text) : args.text;
@@ -165,23 +169,40 @@ void addText(TReport& report, const TTextArguments& args, double pixelsPerInch)
             object.TextMode = storedStyle(TTextMode::OwnLineBreaks);
         if (1.5f * metrics.lineHeight > args.height) {
             if (!ownBreaks)
-                keepFirstLine(object, wrapText(report, page, index, pixelsPerInch));
+                keepFirstLine(object, wrapText(report, object, pageWidth, pixelsPerInch));
         } else if (ownBreaks) {
             object.LineCount = static_cast<int16_t>(ownLineCount(object.Text));
         } else {
-            wrapText(report, page, index, pixelsPerInch);
+            wrapText(report, object, pageWidth, pixelsPerInch);
         }
         object.Width = storedUnits(width) + kExtendedBoxGrowth;
         if (args.alignment == kAlignRight)
             object.HPos -= kExtendedBoxGrowth;
     } else if (args.height == 0) {
         // A zero height means a single line.
-        const int32_t lines = wrapText(report, page, index, pixelsPerInch);
+        const int32_t lines = wrapText(report, object, pageWidth, pixelsPerInch);
         if (lines >= 2)
             keepFirstLine(object, lines);
     } else {
-        wrapText(report, page, index, pixelsPerInch);
+        wrapText(report, object, pageWidth, pixelsPerInch);
     }
+    return object;
+}
+
+float textAscent(TReport& report, const TTextLook& look)
+{
+    const ResolvedFont font = resolveInstalledFont(report, look);
+    const int32_t fontIndex = internFont(report, font.name, font.size, font.style);
+    return verticalMetrics(report.Fonts[fontIndex], font.size).ascent;
+}
+
+void addText(TReport& report, const TTextArguments& args, double pixelsPerInch)
+{
+    // Fonts are interned while the object is made: refused before that.
+    report.refuseChangeDuringPageWalk();
+    TPageObject& page = report.drawPage();
+    TReportObject object = textObject(report, args, page.Width, pixelsPerInch);
+    report.appendObject(page) = std::move(object);
 }
 
 void addReportField(TReport& report, const TFieldArguments& args)

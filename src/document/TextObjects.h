@@ -7,6 +7,7 @@
 namespace orv {
 
 class TReport;
+struct TReportObject;
 
 // What text objects and report fields share: name, box, font, colours,
 // rotation, back style, alignment, sub type and alpha. A missing optional
@@ -39,6 +40,17 @@ struct TFieldArguments : TTextLook {
     std::optional<std::string> picture;
     std::optional<std::string> dataType;
 };
+
+// The text object AddText makes of `args` on a page `pageWidth` inches wide,
+// its text laid out into lines; its fonts are interned in the report. The
+// object is not placed: a caller that measures before placing (a table
+// row) appends it where it belongs.
+TReportObject textObject(TReport& report, const TTextArguments& args, double pageWidth, double pixelsPerInch);
+
+// How far, in inches, the first line of a text in the look's font reaches
+// above its base line: a text whose top should sit at y is added at y plus
+// this.
+float textAscent(TReport& report, const TTextLook& look);
 
 // Appends a text object to the draw page and lays its text out into lines
 // at once, so every renderer and the search draw from the same breaks.
