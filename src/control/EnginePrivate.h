@@ -5,6 +5,7 @@
 
 #include "control/ReportEngine.h"
 #include "document/Report.h"
+#include "layout/TableBuilder.h"
 #include "platform/UiServices.h"
 #include "printing/PrinterInventory.h"
 #include "viewer/EngineView.h"
@@ -107,6 +108,8 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
     int32_t pictureJpegSpeed = 0;
     int32_t lastError = 0;
     int32_t lastTextHeight = 0;
+    // The table between TableBegin and TableEnd.
+    TTableBuilder table;
     std::string lastErrorMessage;
 
     // Form properties Qt keeps no place for.

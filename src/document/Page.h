@@ -18,6 +18,18 @@ struct TObjectTag {
     std::string Language;
 };
 
+// What an object a table placed stands for: its table (the name the table
+// gave its objects is shared by its pages), part (0 body, 1 header, 2 every
+// second body row, 3 footer), row (from 0 within the part; -1 for a rule
+// that spans rows) and column (from 0; -1 for a row's background or rule).
+// Structure writers read it; drawing ignores it.
+struct TTableObjectRole {
+    int32_t Object = 0; // index into the page's Objects
+    int32_t Row = 0;
+    int16_t Column = 0;
+    uint8_t Part = 0;
+};
+
 // One page of the report: its size, paper settings, watermark, its report
 // objects in insertion (= drawing) order and the charts they place.
 struct TPageObject {
@@ -32,6 +44,11 @@ struct TPageObject {
     int32_t MediaType = 0;
     int16_t PaperSize = 1;
     std::string FormName;
+    // Objects (indices into Objects, ascending) that a table copies onto
+    // each page it adds after this one: page headers, footers, numbers.
+    std::vector<int32_t> RepeatedObjects;
+    // The roles of the objects a table placed here, in object order.
+    std::vector<TTableObjectRole> TableRoles;
 
     int32_t objectCount() const { return static_cast<int32_t>(Objects.size()); }
 
