@@ -89,12 +89,17 @@ TTextArguments TTableFlow::cellArguments(const std::string& text, TTablePart par
 {
     const TTablePartStyle& look = style(part);
     const int32_t alignment = m_table.Columns.empty() ? 0 : m_table.Columns[column].Alignment;
+    const float left = m_lefts.empty() ? m_table.Place.HPos : m_lefts[column];
+    const float width = m_widths.empty() ? m_table.Place.Width : m_widths[column];
     TTextArguments args;
     args.name = m_table.Name;
     args.text = text;
-    args.hPos = (m_lefts.empty() ? m_table.Place.HPos : m_lefts[column]) + look.Padding;
+    // A text's X is where its lines start, end (right) or centre.
+    args.hPos = alignment == kAlignDecimal || alignment == storedStyle(TTextAlignment::Right) ? left + width - look.Padding
+                : alignment == storedStyle(TTextAlignment::Centre)                              ? left + width / 2
+                                                                                                : left + look.Padding;
     args.vPos = top + look.Padding + m_ascent[partIndex(part)];
-    args.width = (m_widths.empty() ? m_table.Place.Width : m_widths[column]) - 2 * look.Padding;
+    args.width = width - 2 * look.Padding;
     args.height = kMeasuringHeight;
     args.fontName = look.FontName;
     args.fontSize = look.FontSize;
@@ -131,8 +136,11 @@ TTableFlow::TMadeRow TTableFlow::makeRow(const std::vector<std::string>& cells, 
         if (cells[c].empty())
             continue;
         TTextArguments args = cellArguments(cells[c], part, c, top);
-        if (part != TTablePart::Header && m_table.Columns[c].Alignment == kAlignDecimal)
-            args.width -= decimalShift(cells[c], part, c);
+        if (part != TTablePart::Header && m_table.Columns[c].Alignment == kAlignDecimal) {
+            const float shift = decimalShift(cells[c], part, c);
+            args.hPos -= shift;
+            args.width -= shift;
+        }
         made.Cells.push_back(textObject(m_report, args, pageWidth, m_pixelsPerInch));
         made.Columns.push_back(static_cast<int16_t>(c));
         // Counted from the line ends: LineCount is 16-bit, a cell's lines may not be.
@@ -140,10 +148,14 @@ TTableFlow::TMadeRow TTableFlow::makeRow(const std::vector<std::string>& cells, 
     }
     const float lineHeight = m_lineHeight[partIndex(part)];
     made.Height = 2 * style(part).Padding + static_cast<float>(made.Lines) * lineHeight;
-    // Each text's box holds its lines and half a line more, so that the
-    // box, rounded to stored units, never counts a line fewer.
-    for (TReportObject& cell : made.Cells)
-        cell.Height = storedUnits(static_cast<float>(made.Lines) * lineHeight + lineHeight / 2);
+    // A text of one line is given no height, which draws its line at the
+    // top whatever its alignment; a longer text's box holds its lines and
+    // half a line more, so that the box, in stored units, never counts a
+    // line fewer.
+    for (TReportObject& cell : made.Cells) {
+        const auto lines = static_cast<float>(cell.LineEnds.size());
+        cell.Height = lines <= 1 ? 0 : storedUnits(lines * lineHeight + lineHeight / 2);
+    }
     return made;
 }
 
