@@ -4,6 +4,7 @@
 // binding of its own.
 
 #include "PyEngine.h"
+#include "PyTables.h"
 #include "PyVariant.h"
 #include "Signatures.h"
 #include <orvreport/Dispatch.h>
@@ -336,6 +337,15 @@ class EngineError(RuntimeError):
              "Shows the engine in a window; with wait=True, until the user closes it.")
         .def("close", &TPythonEngine::close, "Destroys the control now; later use raises RuntimeError.")
         .def_property_readonly("closed", &TPythonEngine::closed)
+        .def("add_table", &addTable, py::arg("rows"), py::arg("columns") = py::none(), py::kw_only(),
+             py::arg("name") = "table", py::arg("x") = 0.5f, py::arg("y") = 1.0f, py::arg("width") = 7.5f,
+             py::arg("bottom") = 0.0f, py::arg("continue_y") = 0.0f, py::arg("footer") = py::none(),
+             py::arg("styles") = py::none(),
+             "Places a table through TableBegin .. TableEnd: rows are sequences of cells or dicts keyed by column "
+             "header; columns are headers or (header, width, alignment) tuples (alignment 0 .. 4 or 'left', "
+             "'right', 'centre', 'justified', 'decimal'), the first dict's keys when omitted; footer holds totals "
+             "rows; styles maps a part number to TableStyle's keyword arguments. Returns the position below the "
+             "table on its last page, which becomes the draw page.")
         .def(
             "_fire",
             [](TPythonEngine& engine, const std::string& event, py::args values) {

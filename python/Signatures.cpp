@@ -143,6 +143,9 @@ std::string typeStub()
            "    def off(self, event: str, handler: Optional[Callable[..., Any]] = None) -> bool: ...\n"
            "    def show(self, wait: bool = False) -> None: ...\n"
            "    def close(self) -> None: ...\n"
+           "    def add_table(self, rows: Any, columns: Any = None, *, name: str = 'table', x: float = 0.5, "
+           "y: float = 1.0, width: float = 7.5, bottom: float = 0.0, continue_y: float = 0.0, footer: Any = None, "
+           "styles: Any = None) -> float: ...\n"
            "    @property\n"
            "    def closed(self) -> bool: ...\n";
     // Docstrings follow each attribute and open each function's body.
