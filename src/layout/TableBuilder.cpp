@@ -87,6 +87,10 @@ void TTableBuilder::begin(const TReport& report, std::string name, float hPos, f
     const int32_t pageNumber = report.drawPageNumber();
     const TPageObject& page = report.page(pageNumber);
 
+    if (bottom > page.Height || vPos >= page.Height || continueVPos >= page.Height)
+        throw std::invalid_argument("A table's rows must start and stop on its page, which is "
+                                    + inchesText(static_cast<float>(page.Height)) + " tall");
+
     TTableDescription table;
     table.Name = std::move(name);
     table.Place = {pageNumber, hPos, vPos, width,
@@ -210,13 +214,16 @@ int32_t TTableBuilder::addRowsFromFile(TReport& report, const std::string& fileN
     if (makesColumns)
         for (const std::string& name : header)
             trial.addColumn(name, 0, 0);
-    for (size_t r = 1; r < records.size(); ++r) {
-        if (records[r].size() > trial.m_table->Columns.size())
-            throw std::invalid_argument("Line " + std::to_string(r + 1) + " of the table file has "
+    const size_t columns = trial.m_table->Columns.size();
+    for (size_t r = 1; r < records.size(); ++r)
+        if (records[r].size() > columns)
+            throw std::invalid_argument("Row " + std::to_string(r) + " of the table file (after its header) has "
                                         + std::to_string(records[r].size()) + " fields but the table has "
-                                        + std::to_string(trial.m_table->Columns.size()) + " columns");
-        records[r].resize(trial.m_table->Columns.size());
+                                        + std::to_string(columns) + " columns");
+    if (records.size() > 1)
         trial.checkFirstRow(report, pixelsPerInch);
+    for (size_t r = 1; r < records.size(); ++r) {
+        records[r].resize(columns);
         trial.m_table->Rows.push_back({std::move(records[r]), false});
     }
     *this = std::move(trial);

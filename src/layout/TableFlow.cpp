@@ -259,13 +259,12 @@ void TTableFlow::splitRow(const TRowRef& row, const TMadeRow& made)
     const float lineHeight = m_lineHeight[partIndex(row.Part)];
     int32_t done = 0;
     while (done < made.Lines) {
-        const auto room = static_cast<int32_t>((m_table.Place.Bottom - m_top - 2 * look.Padding) / lineHeight
-                                               + kTolerance);
+        const double room = (m_table.Place.Bottom - m_top - 2 * look.Padding) / lineHeight + kTolerance;
         if (room < 1) {
             startPage();
             continue;
         }
-        const int32_t take = std::min(room, made.Lines - done);
+        const auto take = static_cast<int32_t>(std::min<double>(room, made.Lines - done));
         std::vector<std::string> pieces(row.Cells->size());
         for (size_t c = 0; c < cellLines.size(); ++c) {
             std::u32string piece;

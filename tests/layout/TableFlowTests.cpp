@@ -319,4 +319,24 @@ TEST(TableFlow, BadInputIsRefusedWithAClearErrorAndChangesNothing)
     refused([&] { engine.TableRow("a"); }, "pages are too short");
     refused([&] { engine.TableBegin("u", 1, 1, 6); }, "already begun");
     refused([&] { engine.SetObjectRepeat("nothing"); }, "no object named \"nothing\"");
+    orv::pdftest::TScratchDir dir;
+    const std::string wide = dir.write("wide.csv", "A\nfine\n1,2\n").toStdString();
+    refused([&] { engine.TableRowsFromFile(wide); }, "Row 2 of the table file (after its header) has 2 fields");
+    refused([&] { engine.TableRowsFromFile(dir.path("none.csv").toStdString()); }, "Cannot read the table file");
+}
+
+TEST(TableFlow, RowsFromACsvFileTakeTheirColumnsFromItsHeader)
+{
+    orv::pdftest::TScratchDir dir;
+    const QString csv = dir.write("rows.csv", "\xEF\xBB\xBFName,Note\r\nAnna,\"plain\"\r\n\"Berg, Bo\",\"said \"\"hi\"\"\nthen left\"\r\n");
+    TScriptedUiServices ui;
+    TReportEngine engine(TReportEngine::Options{&ui, nullptr, false});
+    engine.TableBegin("t", 1, 1, 6);
+    EXPECT_EQ(engine.TableRowsFromFile(csv.toStdString()), 2);
+    engine.TableEnd();
+    std::vector<std::string> texts;
+    for (const TReportObject& object : engine.report().drawPage().Objects)
+        if (object.ObjType == ObjType::Text)
+            texts.push_back(object.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Name", "Note", "Anna", "plain", "Berg, Bo", "said \"hi\"\nthen left"}));
 }
