@@ -1,6 +1,6 @@
 // A table of 10,000 rows laid out by TableBegin .. TableEnd and saved as PDF,
 // against the same cell texts placed with AddText by hand in the same run:
-// the ratio of the two times, and the memory each leaves behind.
+// the ratio of the two times, and the memory each report holds when saved.
 #include "BenchSupport.h"
 #include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 
 using namespace orv;
@@ -29,11 +29,13 @@ std::string cell(int row, int column)
                         : "a short description";
 }
 
+// Processor seconds: the machine is shared, and the wall clock would
+// count the other processes' turns.
 double secondsOf(const std::function<void()>& work)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 void saveAndForget(TReportEngine& engine, const QTemporaryDir& dir, const char* name)
@@ -50,7 +52,7 @@ static void BM_TableOfTenThousandRowsAgainstAddText(benchmark::State& state)
     TScriptedUiServices ui;
     const float widths[] = {1.2f, 5.0f, 1.3f};
     double table = 0, hand = 0;
-    int64_t tableGrowth = 0, handGrowth = 0;
+    int64_t tableHeld = 0, handHeld = 0; // the working set grown by the time each report is saved
     for (auto _ : state) {
         // By hand: each cell a text of its own, the rows' height and the page
         // ends worked out by the host from the lines each text took.
@@ -73,8 +75,8 @@ static void BM_TableOfTenThousandRowsAgainstAddText(benchmark::State& state)
                 }
             }
             saveAndForget(engine, dir, "hand");
+            handHeld = readProcessCounters()->workingSet - before;
         });
-        handGrowth = readProcessCounters()->workingSet - before;
 
         before = readProcessCounters()->workingSet;
         table = secondsOf([&] {
@@ -87,14 +89,14 @@ static void BM_TableOfTenThousandRowsAgainstAddText(benchmark::State& state)
                 engine.TableRow(cell(r, 0) + "\t" + cell(r, 1) + "\t" + cell(r, 2));
             engine.TableEnd();
             saveAndForget(engine, dir, "table");
+            tableHeld = readProcessCounters()->workingSet - before;
         });
-        tableGrowth = readProcessCounters()->workingSet - before;
     }
     state.counters["table s"] = table;
     state.counters["AddText s"] = hand;
     state.counters["ratio"] = table / hand;
     state.counters["peak MB"] = bench::peakMegabytes();
-    state.counters["table kept MB"] = static_cast<double>(tableGrowth) / (1 << 20);
-    state.counters["AddText kept MB"] = static_cast<double>(handGrowth) / (1 << 20);
+    state.counters["table held MB"] = static_cast<double>(tableHeld) / (1 << 20);
+    state.counters["AddText held MB"] = static_cast<double>(handHeld) / (1 << 20);
 }
 BENCHMARK(BM_TableOfTenThousandRowsAgainstAddText)->Unit(benchmark::kMillisecond)->Iterations(1);
