@@ -18,11 +18,11 @@ struct TObjectTag {
     std::string Language;
 };
 
-// What an object a table placed stands for: its table (the name the table
-// gave its objects is shared by its pages), part (0 body, 1 header, 2 every
-// second body row, 3 footer), row (from 0 within the part; -1 for a rule
-// that spans rows) and column (from 0; -1 for a row's background or rule).
-// Structure writers read it; drawing ignores it.
+// What an object a table placed stands for: its part (0 body, 1 header,
+// 2 every second body row, 3 footer), row (from 0 within the part; -1 for a
+// column rule spanning rows) and column (from 0; -1 for a row's background
+// or rule). The table is the one the object's name names. Structure
+// writers read it; drawing ignores it.
 struct TTableObjectRole {
     int32_t Object = 0; // index into the page's Objects
     int32_t Row = 0;
