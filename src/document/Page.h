@@ -19,8 +19,8 @@ struct TObjectTag {
 };
 
 // What an object a table placed stands for: its part (0 body, 1 header,
-// 2 every second body row, 3 footer), row (from 0 within the part; -1 for a
-// column rule spanning rows) and column (from 0; -1 for a row's background
+// 2 every second body row, 3 footer), row (from 0; body rows, shaded or
+// not, counted together; -1 for a column rule spanning rows) and column (from 0; -1 for a row's background
 // or rule). The table is the one the object's name names. Structure
 // writers read it; drawing ignores it.
 struct TTableObjectRole {
