@@ -3,6 +3,8 @@
 #include "ScriptInterpreter.h"
 #include "ScriptParser.h"
 
+#include "platform/QtUiServices.h"
+
 namespace orv {
 
 namespace {
@@ -51,6 +53,15 @@ void TScriptHost::printDialog(const TScriptedUiServices::Shown& shown)
         m_out << "document " << shown.text << '\n';
     else
         m_out << "dialog " << shown.kind << ' ' << shown.caption << '\n';
+}
+
+void TScriptHost::handToPerson()
+{
+    if (!m_engine)
+        return;
+    m_personUi = std::make_unique<TQtUiServices>(m_view.get());
+    m_ui.answerUnqueuedBy(m_personUi.get());
+    m_engine->showViewerDialogs();
 }
 
 ExitStatus TScriptHost::run(const std::string& scriptName, std::string_view source)

@@ -4,6 +4,7 @@
 #include <orvreport/ReportEngine.h>
 #include <orvreport/TORVREP.h>
 #include "platform/ScriptedUiServices.h"
+#include "platform/UiServices.h"
 
 #include <memory>
 #include <ostream>
@@ -56,6 +57,9 @@ public:
     TReportEngine* engine() { return m_engine.get(); }
     // The control that shows it; null without a window.
     TORVREP* control() { return m_view.get(); }
+    // The script has run and a person sits at the window: dialogs show for
+    // real, except those the script queued answers for.
+    void handToPerson();
 
 private:
     void printDialog(const TScriptedUiServices::Shown& shown);
@@ -65,6 +69,7 @@ private:
     TScriptedUiServices m_ui;
     Options m_options;
     std::unique_ptr<TEventPrinter> m_events; // null unless events are printed
+    std::unique_ptr<TUiServices> m_personUi; // real dialogs once handed to a person
     // Declared after the printer so that they go first, and OnDestroy is
     // still heard; the window before the engine it shows.
     std::unique_ptr<TReportEngine> m_engine;

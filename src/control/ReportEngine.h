@@ -58,6 +58,11 @@ public:
     TReport& report();
     TInterfaceTexts& interfaceTexts();
 
+    // A host that answered dialogs itself hands them to a person at the
+    // window: the viewer's own dialogs (PDF options, Save As Image, print,
+    // find) show from now on; the host's services still take the rest.
+    void showViewerDialogs();
+
     // What the viewer's Save to PDF, Save As Image and Print buttons (and the
     // page menu's "Print Report") do: the dialog over the host's window, then
     // the export or the print job. A host that answers dialogs itself gets
@@ -128,6 +133,7 @@ private:
     void newPage();
     void deletePage();
     void showHelp();
+    void showHelpButton();
     void copyViewPage();
     void showAbout();
     void choosePrinter(int32_t index);

@@ -11,7 +11,9 @@ namespace orv {
 
 // Answers dialogs from a queue instead of showing them. An empty queue
 // answers a message box with its first button (OK or Yes) and cancels a file
-// dialog. Every dialog is recorded, and reported to an optional listener.
+// dialog, or, once a person is there to answer, hands the dialog to the
+// services given as `person`. Every dialog is recorded, and reported to an
+// optional listener.
 class TScriptedUiServices : public TUiServices {
 public:
     struct Shown {
@@ -25,6 +27,8 @@ public:
     void queueAnswer(const std::string& answer) { m_answers.push_back(answer); }
     const std::vector<Shown>& shown() const { return m_shown; }
     void setListener(std::function<void(const Shown&)> listener) { m_listener = std::move(listener); }
+    // Dialogs that find the queue empty go to these services from now on.
+    void answerUnqueuedBy(TUiServices* person) { m_person = person; }
 
     Answer showMessage(const std::string& caption, const std::string& text, Icon icon, Buttons buttons) override;
     std::optional<std::string> openFileName(const std::string& caption, const std::string& filter,
@@ -43,6 +47,7 @@ private:
     std::deque<std::string> m_answers;
     std::vector<Shown> m_shown;
     std::function<void(const Shown&)> m_listener;
+    TUiServices* m_person = nullptr;
 };
 
 } // namespace orv

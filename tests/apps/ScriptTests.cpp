@@ -3,9 +3,12 @@
 #include "ScriptInterpreter.h"
 #include "ScriptParser.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -666,4 +669,22 @@ TEST(ScriptHost, MessagesShowScriptTextEscapedAndCut)
               "orvreport: test.orv:1: expected end of line, found '\"\\x1b[2J\"'\n");
     EXPECT_EQ(runScript("x = " + longNumber + "abc\n").err,
               "orvreport: test.orv:1: malformed number '" + std::string(40, '7') + "...'\n");
+}
+
+TEST(ScriptHost, HandedToAPersonTheViewersDialogsShowForReal)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    TScriptHost host(out, err, {false, true});
+    ASSERT_EQ(host.run("test.orv", "NewPage\n"), ExitRan);
+    host.handToPerson();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->reject();
+        }
+    });
+    host.control()->saveToPdfFromViewer();
+    EXPECT_TRUE(shown) << "the PDF options dialog waits for the person";
 }
