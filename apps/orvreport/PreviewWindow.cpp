@@ -16,9 +16,12 @@ constexpr int kLargestSide = 16384;
 
 } // namespace
 
-TPreviewWindow::TPreviewWindow(TORVREP& control, QSize size)
+TPreviewWindow::TPreviewWindow(TORVREP& control, QSize size, const QString& fileName)
 {
-    setWindowTitle(control.windowTitle().isEmpty() ? QStringLiteral("Orv Report Engine") : control.windowTitle());
+    QString title = control.windowTitle();
+    if (title.isEmpty())
+        title = QString::fromStdString(control.get_PDFTitle());
+    setWindowTitle(title.isEmpty() ? fileName : title);
     setCentralWidget(&control);
     control.show();
     resize(size);

@@ -17,7 +17,9 @@ class TPreviewWindow : public QMainWindow {
 public:
     static constexpr QSize kDefaultSize{1000, 800};
 
-    TPreviewWindow(TORVREP& control, QSize size);
+    // The title is the control's Caption, else the report's PDFTitle, else
+    // the document's file name.
+    TPreviewWindow(TORVREP& control, QSize size, const QString& fileName);
     ~TPreviewWindow() override;
 
     // Lays the window out as it would be shown, then writes a picture of the

@@ -7,6 +7,7 @@
 #include "control/Version.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <filesystem>
@@ -157,9 +158,11 @@ int main(int argc, char** argv)
             result = orv::ExitFailed;
     }
     if (line->preview) {
-        orv::TPreviewWindow window(*host.control(), line->windowSize);
+        orv::TPreviewWindow window(*host.control(), line->windowSize,
+                                   QFileInfo(QString::fromStdString(line->scriptPath)).fileName());
         if (!line->grabPath.empty())
             return window.grab(line->grabPath, std::cerr) ? result : orv::ExitFailed;
+        host.handToPerson();
         window.show();
         app.exec();
     }

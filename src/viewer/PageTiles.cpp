@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <vector>
 
 namespace orv {
@@ -33,11 +34,23 @@ QRect TPageTiles::tileRect(Key key) const
         .intersected(QRect(QPoint(0, 0), m_pageSize));
 }
 
+// Page pixels to device pixels; neighbouring rectangles stay edge to edge.
+QRect TPageTiles::deviceRect(const QRect& pageRect) const
+{
+    const auto scaled = [this](int value) { return static_cast<int>(std::floor(value * m_pixelRatio)); };
+    return QRect(QPoint(scaled(pageRect.left()), scaled(pageRect.top())),
+                 QPoint(scaled(pageRect.right() + 1) - 1, scaled(pageRect.bottom() + 1) - 1));
+}
+
 void TPageTiles::paint(QPainter& painter, QPoint origin, const QRect& exposed, const Renderer& render)
 {
     const QRect wanted = exposed.intersected(QRect(QPoint(0, 0), m_pageSize));
     if (wanted.isEmpty())
         return;
+    if (const qreal ratio = painter.device()->devicePixelRatioF(); ratio != m_pixelRatio) {
+        m_pixelRatio = ratio;
+        invalidate();
+    }
     renderMissing(wanted, render);
     for (int row = wanted.top() / kTileSize; row <= wanted.bottom() / kTileSize; ++row) {
         for (int column = wanted.left() / kTileSize; column <= wanted.right() / kTileSize; ++column) {
@@ -67,7 +80,9 @@ void TPageTiles::renderMissing(const QRect& wanted, const Renderer& render)
         return;
 
     // One pass of the renderer over everything missing, cut into tiles.
-    QImage pass(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRect passPixels = deviceRect(bounds);
+    QImage pass(passPixels.size(), QImage::Format_ARGB32_Premultiplied);
+    pass.setDevicePixelRatio(m_pixelRatio);
     pass.fill(Qt::transparent);
     {
         QPainter painter(&pass);
@@ -78,7 +93,8 @@ void TPageTiles::renderMissing(const QRect& wanted, const Renderer& render)
     ++m_renderPasses;
     for (const Key& key : missing) {
         const QRect rect = tileRect(key);
-        Tile tile{pass.copy(rect.translated(-bounds.topLeft())), ++m_useClock};
+        Tile tile{pass.copy(deviceRect(rect).translated(-passPixels.topLeft())), ++m_useClock};
+        tile.image.setDevicePixelRatio(m_pixelRatio);
         m_bytes += tile.image.sizeInBytes();
         m_tiles.emplace(key, std::move(tile));
         ++m_tilesRendered;

@@ -36,6 +36,8 @@ public:
 
     // Paints the part `exposed` (page pixels) of the page with its top-left
     // corner at `origin` on the painter, rendering missing tiles in one pass.
+    // Tiles hold the painter's device pixels (two a page pixel on a screen
+    // scaled 2x), so the page stays sharp; another ratio drops them.
     void paint(QPainter& painter, QPoint origin, const QRect& exposed, const Renderer& render);
 
     // Render passes and tiles rendered since the tiles were made: a page
@@ -53,12 +55,14 @@ private:
 
     QRect tileRect(Key key) const;
     void renderMissing(const QRect& exposed, const Renderer& render);
+    QRect deviceRect(const QRect& pageRect) const;
     void evictBeyondBudget();
 
     int64_t m_byteBudget;
     int32_t m_pageNumber = 0;
     int32_t m_zoom = 0;
     QSize m_pageSize;
+    qreal m_pixelRatio = 1;
     std::map<Key, Tile> m_tiles;
     int64_t m_bytes = 0;
     uint64_t m_useClock = 0;

@@ -1,5 +1,7 @@
 #include "PreviewWindow.h"
 
+#include <orvreport/TORVREP.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +19,18 @@ TEST(PreviewWindow, WindowSizesParseOrAreRefused)
     EXPECT_FALSE(parseWindowSize("800*600"));
     EXPECT_FALSE(parseWindowSize("99999x600"));
     EXPECT_FALSE(parseWindowSize("-800x600"));
+}
+
+TEST(PreviewWindow, TheTitleIsThePdfTitleOrTheFileName)
+{
+    TORVREP control;
+    {
+        TPreviewWindow window(control, QSize(300, 200), "sales.orv");
+        EXPECT_EQ(window.windowTitle(), "sales.orv");
+    }
+    control.put_PDFTitle("Quarterly Sales");
+    TPreviewWindow window(control, QSize(300, 200), "sales.orv");
+    EXPECT_EQ(window.windowTitle(), "Quarterly Sales");
 }
 
 namespace {
