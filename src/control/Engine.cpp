@@ -124,6 +124,8 @@ void TReportEngine::Private::useOwnDialogs(QWidget* window)
     ui = ownedUi.get();
 }
 
+void TReportEngine::showViewerDialogs() { d->realDialogs = true; }
+
 TReportEngine::TReportEngine()
     : TReportEngine(Options{})
 {
@@ -168,6 +170,7 @@ void TReportEngine::attachView(TEngineView& view, QWidget& window)
     view.setControlShown("cmdSaveToPDF", d->displayPdfButton);
     view.setControlShown("cmdSaveAsImage", d->displaySaveAsImageButton);
     view.setControlShown("cmdPrintReport", d->displayPrintButton);
+    showHelpButton();
 }
 
 void TReportEngine::detachView()

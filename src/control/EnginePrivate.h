@@ -118,6 +118,8 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
     bool keyPreview = false;
     bool scaled = true;
     std::string helpFile;
+    // DisplayHelpButton; the button shows only with a help file as well.
+    bool helpButtonWanted = true;
     std::string helpKeyword;
     bool alignDisabled = false;
 

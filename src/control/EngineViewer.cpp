@@ -9,6 +9,7 @@
 #include "platform/ClipboardPicture.h"
 #include "platform/Colours.h"
 #include "platform/UiServices.h"
+#include "viewer/InterfaceTexts.h"
 
 #include <algorithm>
 
@@ -185,13 +186,34 @@ ORV_TOOLBAR_SWITCH(DisplayActualSizeButton, "cmdActualSize")
 ORV_TOOLBAR_SWITCH(DisplayFitToWidthButton, "cmdFitToWidth")
 ORV_TOOLBAR_SWITCH(DisplayFitInWindowButton, "cmdFitInWindow")
 ORV_TOOLBAR_SWITCH(DisplayGridButton, "cmdGrid")
-ORV_TOOLBAR_SWITCH(DisplayHelpButton, "cmdHelp")
 ORV_TOOLBAR_SWITCH(DisplayPageSize, "txtPageSize")
 ORV_TOOLBAR_SWITCH(DisplayNewPageButton, "cmdNewPage")
 ORV_TOOLBAR_SWITCH(DisplayDeletePageButton, "cmdDeletePage")
 ORV_TOOLBAR_SWITCH(DisplayPageScroller, "PagePosScrollbar")
 
 #undef ORV_TOOLBAR_SWITCH
+
+bool TReportEngine::get_DisplayHelpButton() { return d->helpButtonWanted; }
+
+void TReportEngine::put_DisplayHelpButton(bool value)
+{
+    d->helpButtonWanted = value;
+    showHelpButton();
+}
+
+std::string TReportEngine::get_HelpFile() { return d->helpFile; }
+
+void TReportEngine::put_HelpFile(const std::string& value)
+{
+    d->helpFile = value;
+    showHelpButton();
+}
+
+// A help button with nothing to open would do nothing when clicked.
+void TReportEngine::showHelpButton()
+{
+    d->view->setControlShown("cmdHelp", d->helpButtonWanted && !d->helpFile.empty());
+}
 
 bool TReportEngine::get_DisplayPageNavigation() { return d->view->controlShown("cmdFirstPage"); }
 void TReportEngine::put_DisplayPageNavigation(bool value) { d->view->setNavigationShown(value); }
@@ -230,7 +252,16 @@ void TReportEngine::newPage()
 
 void TReportEngine::deletePage()
 {
-    runFromViewer([&] { DeletePage(); });
+    runFromViewer([&] {
+        const TInterfaceTexts& texts = d->interfaceTexts;
+        const QString question = texts.text(TextSlot::strDeletePageQuestion)
+                                     .arg(d->report->viewPageNumber())
+                                     .arg(d->report->pageCount());
+        if (d->ui->showMessage(texts.text(TextSlot::strDeletePage).toStdString(), question.toStdString(),
+                               TUiServices::Icon::Question, TUiServices::Buttons::YesNo)
+            == TUiServices::Answer::Yes)
+            DeletePage();
+    });
 }
 
 void TReportEngine::showHelp()

@@ -352,8 +352,11 @@ void TPrintOptionsDialog::preset(const TPrintDialogPreset& preset, TCurrentPrint
         m_pagesPerSheet->setCurrentIndex(perSheet);
     m_reverse->setChecked(preset.reverse);
     m_duplex->setChecked(preset.duplex);
+    // The stored range at its start (page 1 to 1) means no range was set:
+    // the boxes offer the whole report.
+    const bool rangeSet = preset.startPage != 1 || preset.endPage != 1;
     m_fromPage->setText(QString::number(preset.startPage));
-    m_toPage->setText(QString::number(preset.endPage));
+    m_toPage->setText(QString::number(rangeSet ? preset.endPage : std::max(m_pageCount, 1)));
     m_fitToPage->setChecked(preset.shrinkToFit);
     activate();
 }
@@ -385,7 +388,8 @@ void TPrintOptionsDialog::changePrinter(int index)
     m_driverCopies->setChecked(caps && caps->canCopy);
     m_driverCollates->setChecked(caps && caps->canCollate);
     if (m_printer->index() < 0) {
-        reportNoPrinterAccess();
+        // Said in the dialog, not in a message box before it.
+        m_status->setText(m_printer->count() == 0 ? QStringLiteral("No printer is installed") : kNoPrinterAccess);
         return;
     }
     // A printer CUPS cannot reach keeps the colour list and place shown.

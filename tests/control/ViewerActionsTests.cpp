@@ -6,6 +6,7 @@
 #include "document/Report.h"
 #include "platform/ScriptedUiServices.h"
 #include "viewer/DialogTesting.h"
+#include "viewer/Preview.h"
 
 #include "../pdf/PdfTestSupport.h"
 #include "../printing/CupsTestServer.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +143,21 @@ TEST(ViewerActionsWithDialogs, SaveToPdfOpensTheOptionsDialog)
     EXPECT_TRUE(std::filesystem::exists(scratch.path(QStringLiteral("real.pdf")).toStdString()));
     EXPECT_EQ(engine.get_PDFAuthor(), "Viewer");
     EXPECT_EQ(engine.get_PDFFileName(), "Orv Report Engine.PDF");
+}
+
+TEST_F(ViewerActionsTest, DeletePageAsksFirstAndHelpShowsOnlyWithAFileToOpen)
+{
+    EXPECT_FALSE(engine->preview().controlShown("cmdHelp"));
+    engine->put_HelpFile("help.html");
+    EXPECT_TRUE(engine->preview().controlShown("cmdHelp"));
+    EXPECT_TRUE(engine->get_DisplayHelpButton());
+
+    QToolButton& remove = *engine->preview().toolbar()->button("cmdDeletePage");
+    const int32_t pages = engine->report().pageCount();
+    ui.queueAnswer("No");
+    remove.click();
+    EXPECT_EQ(engine->report().pageCount(), pages);
+    ASSERT_EQ(shown("message").size(), 1u);
+    remove.click();
+    EXPECT_EQ(engine->report().pageCount(), pages - 1);
 }

@@ -142,6 +142,15 @@ TEST_F(PrintOptionsDialogTest, OpensWithOneUncollatedCopyOfAllPagesWhateverTheJo
     EXPECT_TRUE(controls.box("chkFitToPage").isChecked());
 }
 
+TEST_F(PrintOptionsDialogTest, AnUnsetRangeOffersEveryPage)
+{
+    TPrintDialogPreset preset;
+    preset.pageCount = 36;
+    open(preset);
+    EXPECT_EQ(controls.edit("txtFromPage").text(), QStringLiteral("1"));
+    EXPECT_EQ(controls.edit("txtToPage").text(), QStringLiteral("36"));
+}
+
 TEST_F(PrintOptionsDialogTest, PagesPerSheetOutsideOneTwoFourEightLeavesOnePage)
 {
     TPrintDialogPreset preset = busyPreset(3);
@@ -274,13 +283,13 @@ TEST_F(PrintOptionsDialogTest, TheRangeChoiceReachesTheJobAndCancelGivesNothing)
 TEST_F(PrintOptionsDialogTest, WithoutAPrinterTheDialogSaysSoAndStaysOpen)
 {
     open();
-    ASSERT_EQ(ui.shown().size(), 1u);
-    EXPECT_EQ(ui.shown()[0].text, "Could Not Access the Printer");
+    EXPECT_TRUE(ui.shown().empty()) << "no message box before the dialog";
+    EXPECT_EQ(controls.get<QLabel>("lblStatus").text(), QStringLiteral("No printer is installed"));
     EXPECT_EQ(controls.list("cboPrinters2").count(), 0);
 
     controls.get<QPushButton>("cmdProperties").click();
-    ASSERT_EQ(ui.shown().size(), 2u);
-    EXPECT_EQ(ui.shown()[1].text, "Could Not Access the Printer");
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, "Could Not Access the Printer");
     EXPECT_EQ(controls.edit("txtCopies").text(), QStringLiteral("1"));
 }
 
