@@ -280,12 +280,9 @@ private:
             top += m_face.lineHeight;
         }
 
-        // Left-aligned text shows its hits only while every hit is highlighted.
-        const bool highlight = !m_hits.empty() && (!leftAligned || m_report.HighlightAll);
         for (const TDrawnLine& line : lines) {
             paintBackground(line);
-            if (highlight)
-                paintHighlights(line);
+            paintHighlights(line);
         }
         if (m_object.RotationAngle != 0) {
             const QPointF anchor(m_anchorX, m_box.y());

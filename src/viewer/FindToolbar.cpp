@@ -46,6 +46,9 @@ TFindToolbar::TFindToolbar(QWidget* parent)
     m_matchCase->setObjectName("chkMatchCase");
     m_matchCase->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_matchCase);
+    m_status = new QLabel(this);
+    m_status->setObjectName("lblFindStatus");
+    row->addWidget(m_status);
     row->addStretch(1);
 
     for (QToolButton* button : {m_next, m_previous, m_highlight})
@@ -93,6 +96,8 @@ void TFindToolbar::applyTexts(const TInterfaceTexts& texts)
     m_label->adjustSize();
     m_label->updateGeometry();
 }
+
+void TFindToolbar::setStatus(const QString& text) { m_status->setText(text); }
 
 void TFindToolbar::applyStyle(int32_t toolbarStyle)
 {

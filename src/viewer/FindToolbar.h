@@ -36,6 +36,9 @@ public:
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* highlightButton() const { return m_highlight; }
     QCheckBox* matchCaseBox() const { return m_matchCase; }
+    // Where the last search ended: "not found", or nothing.
+    QLabel* statusLabel() const { return m_status; }
+    void setStatus(const QString& text);
 
     QString text() const;
     bool matchCase() const;
@@ -70,6 +73,7 @@ private:
     QToolButton* m_previous = nullptr;
     QToolButton* m_highlight = nullptr;
     QCheckBox* m_matchCase = nullptr;
+    QLabel* m_status = nullptr;
     // The keys held when the highlight button was last released.
     Qt::KeyboardModifiers m_releaseModifiers;
 };

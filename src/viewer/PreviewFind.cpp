@@ -3,6 +3,7 @@
 #include "document/Report.h"
 #include "platform/Screen.h"
 #include "viewer/FindToolbar.h"
+#include "viewer/InterfaceTexts.h"
 #include "viewer/Preview.h"
 #include "viewer/ReportSearch.h"
 #include "viewer/ViewerActions.h"
@@ -49,6 +50,8 @@ TPreviewFind::TPreviewFind(TPreview& preview, TReport& report, TInterfaceTexts& 
 {
     m_toolbar = new TFindToolbar(preview.findDock(false));
     preview.findDock(false)->layout()->addWidget(m_toolbar);
+    // Closed at start as its dock is: "open" is read from the toolbar.
+    m_toolbar->hide();
     connect(m_toolbar, &TFindToolbar::nextRequested, this, [this] { searchFromToolbar(false); });
     connect(m_toolbar, &TFindToolbar::previousRequested, this, [this] { searchFromToolbar(true); });
     connect(m_toolbar, &TFindToolbar::closeRequested, this, &TPreviewFind::close);
@@ -127,7 +130,7 @@ void TPreviewFind::open()
     m_toolbar->searchBox()->selectAll();
 }
 
-void TPreviewFind::search(const std::string& text, bool matchCase, bool backwards)
+bool TPreviewFind::search(const std::string& text, bool matchCase, bool backwards)
 {
     const TWaitCursor wait;
     const TSearchStep step = searchReport(m_report, text, matchCase, backwards, m_toolbar->highlightPressed());
@@ -139,6 +142,7 @@ void TPreviewFind::search(const std::string& text, bool matchCase, bool backward
     }
     if (step != TSearchStep::NotFound)
         m_report.contentChanged();
+    return step != TSearchStep::NotFound;
 }
 
 void TPreviewFind::searchFromToolbar(bool backwards)
@@ -147,7 +151,27 @@ void TPreviewFind::searchFromToolbar(bool backwards)
     if (text.isEmpty())
         return;
     try {
-        search(utf8(text), m_toolbar->matchCase(), backwards);
+        const std::string wanted = utf8(text);
+        const bool matchCase = m_toolbar->matchCase();
+        bool found = search(wanted, matchCase, backwards);
+        bool wrapped = false;
+        // Forwards the search goes round to the first page; backwards it
+        // stops at the first hit, as every backward search does.
+        if (!found && !backwards && hitPosition(m_report, wanted, matchCase).count > 0) {
+            m_report.FindPage = 0;
+            m_report.FindObject = -1;
+            m_report.FindHit = 0;
+            found = wrapped = search(wanted, matchCase, false);
+        }
+        if (!found) {
+            m_toolbar->setStatus(m_texts.text(TextSlot::strNotFound));
+            return;
+        }
+        const THitPosition at = hitPosition(m_report, wanted, matchCase);
+        QString status = m_texts.text(TextSlot::strPageOf).arg(at.number).arg(at.count);
+        if (wrapped)
+            status += QStringLiteral(" \u2014 ") + m_texts.text(TextSlot::strFindWrapped);
+        m_toolbar->setStatus(status);
     } catch (const std::exception& failure) {
         m_actions.tellFailure(failure.what());
     }
@@ -173,6 +197,15 @@ void TPreviewFind::onSearchTextChanged()
     m_report.FindMatchCase = m_toolbar->matchCase();
     m_report.FindActive = !m_report.FindText.empty() && m_toolbar->searchBox()->isVisible();
     m_report.contentChanged();
+    m_toolbar->setStatus(QString());
+    if (!m_report.FindActive)
+        return;
+    // Search as the user types: the first hit from the top of the page in
+    // view, the longer text found where the shorter one was if it is there.
+    m_report.FindPage = m_report.viewPageNumber() - 1;
+    m_report.FindObject = -1;
+    m_report.FindHit = 0;
+    searchFromToolbar(false);
 }
 
 void TPreviewFind::onHighlightClicked(Qt::KeyboardModifiers modifiers)

@@ -38,9 +38,10 @@ public:
     // stays open) with the find button pressed and the search box's text
     // selected for typing over.
     void open();
-    // One search step, as the host's Find and the dialog start it. Throws
-    // when the current hit's page no longer exists.
-    void search(const std::string& text, bool matchCase, bool backwards);
+    // One search step, as the host's Find and the dialog start it; false
+    // when nothing was found. Throws when the current hit's page no longer
+    // exists.
+    bool search(const std::string& text, bool matchCase, bool backwards);
     // FindClear: every mark removed, the view repainted.
     void clearMarks();
     // After a language switch: captions anew and the preview laid out.

@@ -94,6 +94,10 @@ TSearchStep searchBackwards(TReport& report, std::string_view text, bool matchCa
             const TReportObject& object = page.Objects[size_t(objectIndex)];
             if (isText(object) && containsFindText(object.Text, text, matchCase)) {
                 becomeCurrentHit(report, pageIndex, objectIndex);
+                // Backwards the object's last hit is the current one, so the
+                // mark shows on a hit the object has.
+                report.FindHit = std::max(countFindHits(object.Text, text, matchCase) - 1, 0);
+                setRanges(report, object.Text, text, matchCase);
                 return TSearchStep::NewObject;
             }
         }
@@ -123,6 +127,24 @@ void markPage(TReport& report, int32_t pageIndex, std::string_view text, bool ma
     for (TReportObject& object : report.page(pageIndex + 1).Objects)
         if (isText(object) && containsFindText(object.Text, text, matchCase))
             object.Found = 1;
+}
+
+THitPosition hitPosition(const TReport& report, std::string_view text, bool matchCase)
+{
+    THitPosition position;
+    for (int32_t n = 1; n <= report.pageCount(); ++n) {
+        const TPageObject& page = report.page(n);
+        for (int32_t i = 0; i < page.objectCount(); ++i) {
+            const TReportObject& object = page.Objects[size_t(i)];
+            if (!isText(object))
+                continue;
+            const int32_t hits = countFindHits(object.Text, text, matchCase);
+            if (n - 1 == report.FindPage && i == report.FindObject && hits > 0)
+                position.number = position.count + std::min(report.FindHit, hits - 1) + 1;
+            position.count += hits;
+        }
+    }
+    return position;
 }
 
 void clearFoundMarks(TReport& report)

@@ -33,6 +33,14 @@ TSearchStep searchReport(TReport& report, std::string_view text, bool matchCase,
 // contains the text; pages outside the report mark nothing.
 void markPage(TReport& report, int32_t pageIndex, std::string_view text, bool matchCase);
 
+// Where the current hit stands among every hit of the report: its number
+// from 1 (0 without a current hit) and the count, as "3 of 17" shows them.
+struct THitPosition {
+    int32_t number = 0;
+    int32_t count = 0;
+};
+THitPosition hitPosition(const TReport& report, std::string_view text, bool matchCase);
+
 // Removes every Found mark; the current hit stays where it is.
 void clearFoundMarks(TReport& report);
 

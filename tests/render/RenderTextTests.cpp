@@ -185,8 +185,7 @@ TEST_F(RenderTextTest, FindHighlightsTheCurrentHitGreenAndOthersYellow)
     EXPECT_GT(countPixels(page, lineBand(1, 1), isYellow), 50);
     EXPECT_EQ(countPixels(page, lineBand(1, 1), isGreen), 0);
 
-    // Without highlight-all only the current hit shows, and not in a
-    // left-aligned single line.
+    // Without highlight-all only the current hit shows.
     report.HighlightAll = false;
     report.FindObject = 1;
     report.FindHit = 0;

@@ -127,7 +127,7 @@ TEST_F(FindToolbarTest, TypingHighlightsEveryHitWhileHighlightIsPressed)
 
     // The current hit is green, the others yellow.
     QTest::keyClick(&box(), Qt::Key_Return);
-    EXPECT_EQ(report().FindObject, 0);
+    EXPECT_EQ(report().FindObject, 1);
     EXPECT_GT(pixelsOf(kGreen), 50);
 
     // Released, the highlight goes; with Shift the marks go too.
@@ -141,9 +141,12 @@ TEST_F(FindToolbarTest, KeysOfTheSearchBox)
 {
     openBar();
     QTest::keyClicks(&box(), "total");
+    EXPECT_EQ(report().FindObject, 0) << "typing finds the first hit";
     QTest::keyClick(&box(), Qt::Key_Return);
-    EXPECT_EQ(report().FindObject, 0);
+    EXPECT_EQ(report().FindObject, 1);
     QTest::keyClick(&box(), Qt::Key_Enter);
+    EXPECT_EQ(report().FindObject, 3);
+    QTest::keyClick(&box(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(report().FindObject, 1);
     QTest::keyClick(&box(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(report().FindObject, 3);
@@ -178,13 +181,41 @@ TEST_F(FindToolbarTest, CtrlFInThePreviewOpensTheToolbarWhereItWasDocked)
     QTest::keyClicks(&box(), "line");
     QTest::mouseClick(&button("cmdFind"), Qt::LeftButton);
     ASSERT_FALSE(bar().isVisible());
+    const int32_t typedHit = report().FindObject;
     QTest::keyClick(&preview(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(bar().isVisible());
     EXPECT_EQ(bar().parentWidget(), preview().findDock(true));
     EXPECT_TRUE(button("cmdFind").isChecked());
     EXPECT_EQ(box().selectedText(), "line");
     EXPECT_EQ(bar().window()->focusWidget(), &box());
-    EXPECT_EQ(report().FindObject, -1) << "opening searches nothing";
+    EXPECT_EQ(report().FindObject, typedHit) << "opening searches nothing";
+}
+
+TEST_F(FindToolbarTest, TheFirstCtrlFOpensTheToolbarAndTypingGoesIntoIt)
+{
+    QTest::keyClick(&preview(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_EQ(bar().window()->focusWidget(), &box());
+}
+
+TEST_F(FindToolbarTest, TypingFindsAndMarksTheHitAndSaysWhenThereIsNone)
+{
+    openBar();
+    QTest::keyClicks(&box(), "Total");
+    EXPECT_EQ(report().FindObject, 0) << "no Enter needed";
+    EXPECT_GT(pixelsOf(kGreen), 50) << "the hit in a left-aligned single line is marked";
+    QTest::keyClick(&box(), Qt::Key_F3);
+    QTest::keyClick(&box(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(report().FindObject, 0);
+    EXPECT_GT(pixelsOf(kGreen), 50) << "stepping back marks too";
+    EXPECT_EQ(bar().statusLabel()->text(), "1 of 3");
+    QTest::keyClick(&box(), Qt::Key_F3);
+    QTest::keyClick(&box(), Qt::Key_F3);
+    QTest::keyClick(&box(), Qt::Key_F3);
+    EXPECT_EQ(report().FindObject, 0);
+    EXPECT_EQ(bar().statusLabel()->text(), QString::fromUtf8("1 of 3 \u2014 Wrapped round the report"));
+    QTest::keyClicks(&box(), "zz");
+    EXPECT_EQ(bar().statusLabel()->text(), "Not found");
 }
 
 TEST_F(FindToolbarTest, NextAndPreviousButtonsUseTheMatchCaseBox)
@@ -196,7 +227,7 @@ TEST_F(FindToolbarTest, NextAndPreviousButtonsUseTheMatchCaseBox)
     QTest::mouseClick(bar().nextButton(), Qt::LeftButton);
     EXPECT_EQ(report().FindObject, -1) << "match case finds no \"grand\"";
     bar().matchCaseBox()->setChecked(false);
-    QTest::mouseClick(bar().nextButton(), Qt::LeftButton);
+    EXPECT_EQ(report().FindObject, 0) << "the box searches again from the page's top";
     QTest::mouseClick(bar().nextButton(), Qt::LeftButton);
     EXPECT_EQ(report().FindObject, 1);
     QTest::mouseClick(bar().previousButton(), Qt::LeftButton);
