@@ -68,8 +68,33 @@ enum class TextSlot {
   strFindPrevious,
   strHighlight,
   strMatchCase,
+  strNotFound,
+  strFindWrapped,
+  // The viewer's menus, page box and range boxes.
+  strShowHideToolbar,
+  strDisplayPrinterMargins,
+  strCopyPageToClipboard,
+  strAbout,
+  strClassicToolbar,
+  strThemeToolbar,
+  strLanguage,
+  strUnitOfMeasure,
+  strInches,
+  strCentimetres,
+  strMillimetres,
+  strShowTips,
+  strPageOf,
+  strDeletePage,
+  strDeletePageQuestion,
+  strPageRange,
+  strAll,
+  strCurrentPage,
+  strPagesFrom,
+  strPagesTo,
+  strOpenAfterCreate,
+  strCompress,
 };
-inline constexpr int kTextSlotCount = int(TextSlot::strMatchCase) + 1;
+inline constexpr int kTextSlotCount = int(TextSlot::strCompress) + 1;
 
 inline constexpr int kLanguageCount = 9;
 

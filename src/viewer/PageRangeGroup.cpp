@@ -1,20 +1,24 @@
 #include "viewer/PageRangeGroup.h"
 
 #include "printing/DialogControls.h"
+#include "viewer/InterfaceTexts.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
 namespace orv {
 
-TPageRangeGroup::TPageRangeGroup(const QString& title, int32_t pageCount, QWidget* parent) : QGroupBox(title, parent)
+TPageRangeGroup::TPageRangeGroup(const QString& title, int32_t pageCount, const TInterfaceTexts& texts,
+                                 QWidget* parent)
+    : QGroupBox(title, parent)
 {
-    m_all = addControl<QRadioButton>(this, "rbAll", QRect(10, 20, 60, 20), QStringLiteral("All"));
-    m_currentPage =
-        addControl<QRadioButton>(this, "rbCurrentPage", QRect(76, 20, 120, 20), QStringLiteral("Current Page"));
-    m_pagesFrom = addControl<QRadioButton>(this, "rbPagesFrom", QRect(10, 42, 100, 20), QStringLiteral("Pages From: "));
+    m_all = addControl<QRadioButton>(this, "rbAll", QRect(10, 20, 60, 20), texts.text(TextSlot::strAll));
+    m_currentPage = addControl<QRadioButton>(this, "rbCurrentPage", QRect(76, 20, 140, 20),
+                                             texts.text(TextSlot::strCurrentPage));
+    m_pagesFrom = addControl<QRadioButton>(this, "rbPagesFrom", QRect(10, 42, 100, 20),
+                                           texts.text(TextSlot::strPagesFrom) + QStringLiteral(": "));
     m_fromPage = addControl<QLineEdit>(this, "txtFromPage", QRect(110, 40, 50, 22));
-    addLabel(QStringLiteral("To:"), this, QRect(168, 43, 22, 16));
+    addLabel(texts.text(TextSlot::strPagesTo) + QLatin1Char(':'), this, QRect(164, 43, 28, 16));
     m_toPage = addControl<QLineEdit>(this, "txtToPage", QRect(192, 40, 50, 22));
     m_fromPage->setText(QStringLiteral("1"));
     m_toPage->setText(QString::number(pageCount));

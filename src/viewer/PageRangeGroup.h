@@ -9,6 +9,8 @@ class QRadioButton;
 
 namespace orv {
 
+class TInterfaceTexts;
+
 // The page range box of the export dialogs: every page, the page in the
 // dialog's preview, or the pages typed into From and To (editable only while
 // that choice is made). What the typed numbers mean is the dialog's call.
@@ -16,7 +18,8 @@ class TPageRangeGroup : public QGroupBox {
 public:
     enum class Choice { All, CurrentPage, TypedPages };
 
-    TPageRangeGroup(const QString& title, int32_t pageCount, QWidget* parent);
+    // The words come from the interface texts of the current language.
+    TPageRangeGroup(const QString& title, int32_t pageCount, const TInterfaceTexts& texts, QWidget* parent);
 
     Choice choice() const;
     void choose(Choice choice);

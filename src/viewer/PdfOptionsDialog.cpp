@@ -150,9 +150,9 @@ QWidget* TPdfOptionsDialog::buildDocumentFields(QWidget* parent, int top)
     m_keywords = row(TextSlot::strKeywords, "txtKeywords", 4);
     const int checks = top + 5 * 28;
     m_open = addControl<QCheckBox>(page, "chkOpenAfterCreate", QRect(boxLeft, checks, 150, 20),
-                                   QStringLiteral("Open After Create"));
+                                   m_texts.text(TextSlot::strOpenAfterCreate));
     m_compress = addControl<QCheckBox>(page, "chkCompress", QRect(boxLeft + 160, checks, 120, 20),
-                                       QStringLiteral("Compress"));
+                                       m_texts.text(TextSlot::strCompress));
 
     // The plain layout always writes one page a sheet; the list says so.
     const int sheetRow = m_securityLayout ? checks + 28 : 260;
@@ -231,7 +231,8 @@ QWidget* TPdfOptionsDialog::buildFontsTab()
 
 void TPdfOptionsDialog::buildRangeGroup(const QRect& geometry)
 {
-    m_range = new TPageRangeGroup(QStringLiteral(" Page Range "), m_report.pageCount(), this);
+    m_range = new TPageRangeGroup(QLatin1Char(' ') + m_texts.text(TextSlot::strPageRange) + QLatin1Char(' '),
+                                  m_report.pageCount(), m_texts, this);
     m_range->setGeometry(geometry);
     m_range->choose(TPageRangeGroup::Choice::All);
 }

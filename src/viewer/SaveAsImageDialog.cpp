@@ -148,7 +148,7 @@ void TSaveAsImageDialog::buildImageControls()
 
 void TSaveAsImageDialog::buildRangeGroup()
 {
-    m_range = new TPageRangeGroup(QStringLiteral(" Pages "), m_report.pageCount(), this);
+    m_range = new TPageRangeGroup(QStringLiteral(" Pages "), m_report.pageCount(), m_texts, this);
     m_range->setGeometry(8, 152, 390, 66);
 }
 

@@ -125,9 +125,9 @@ int32_t zoomBoxDown(int32_t value, int32_t step)
   return std::max(kMinZoom, value);
 }
 
-QString pageBoxText(int32_t viewPage, int32_t pageCount)
+QString pageBoxText(int32_t viewPage, int32_t pageCount, const QString& pattern)
 {
-  return QString::number(viewPage) + " of " + QString::number(pageCount);
+  return pattern.arg(viewPage).arg(pageCount);
 }
 
 int32_t pageBoxWidth(int32_t pageCount)

@@ -61,8 +61,9 @@ int32_t arrowStep(Qt::KeyboardModifiers modifiers);
 int32_t zoomBoxUp(int32_t value, int32_t step);
 int32_t zoomBoxDown(int32_t value, int32_t step);
 
-// "3 of 9" and the page box's width for the page count.
-QString pageBoxText(int32_t viewPage, int32_t pageCount);
+// "3 of 9" from the language's pattern ("%1 of %2") and the page box's
+// width for the page count.
+QString pageBoxText(int32_t viewPage, int32_t pageCount, const QString& pattern);
 int32_t pageBoxWidth(int32_t pageCount);
 // "150%".
 QString zoomBoxText(int32_t zoom);

@@ -10,6 +10,7 @@
 #include "viewer/PdfOptionsDialog.h"
 #include "viewer/PreviewFind.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -102,7 +103,7 @@ TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
         for (int i = 0; i < kTextSlotCount; ++i)
             setSlots += texts().text(TextSlot(i)) != "left";
         EXPECT_EQ(setHints, englishOrBrazilian ? (language == 8 ? 25 : 24) : 22);
-        EXPECT_EQ(setSlots, englishOrBrazilian ? 28 : 24);
+        EXPECT_EQ(setSlots, englishOrBrazilian ? 52 : 48);
     }
 }
 
@@ -215,4 +216,27 @@ TEST_F(LanguageTest, FindToolbarAndDialogsReadTheTextsOfTheirLanguage)
     EXPECT_TRUE(labels.contains("Owner Password"));
     EXPECT_TRUE(labels.contains("Dateiname"));
     EXPECT_EQ(pdf.windowTitle(), "PDF-Dokumentoptionen");
+}
+
+TEST_F(LanguageTest, GermanAndTurkishReachTheMenusThePageBoxAndThePdfDialog)
+{
+    const QStringList english{"Show/Hide Toolbar", "Display Printer Margins", "Copy Page To Clipboard",
+                              "About Orv Report Engine", "Classic Toolbar", "XP Toolbar", "Language",
+                              "Unit Of Measure", "Inches", "Centimeters", "Millimeters", "Show Tips"};
+    for (int32_t language : {3, 7}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        for (QMenu* menu : {preview().pageMenu(), preview().toolbarMenu()})
+            for (const QAction* entry : menu->findChildren<QAction*>())
+                EXPECT_FALSE(english.contains(entry->text())) << entry->text().toStdString();
+        EXPECT_FALSE(pageBox().text().contains(" of "));
+        TPdfOptionsDialog dialog(control.report(), texts(), ui, 1, nullptr);
+        const std::pair<const char*, TextSlot> words[] = {{"chkOpenAfterCreate", TextSlot::strOpenAfterCreate},
+                                                          {"chkCompress", TextSlot::strCompress},
+                                                          {"rbAll", TextSlot::strAll},
+                                                          {"rbCurrentPage", TextSlot::strCurrentPage}};
+        for (const auto& [name, slot] : words)
+            EXPECT_EQ(dialog.findChild<QAbstractButton*>(name)->text(), TInterfaceTexts::languageText(language, slot))
+                << name;
+    }
 }

@@ -1,4 +1,5 @@
 #include "printing/DialogControls.h"
+#include "viewer/InterfaceTexts.h"
 #include "viewer/ViewerGeometry.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(ViewerBoxes, LeadingDigitsGiveTheNumber)
 
 TEST(ViewerBoxes, PageBoxTextAndWidthFollowThePageCount)
 {
-    EXPECT_EQ(pageBoxText(3, 9), "3 of 9");
+    EXPECT_EQ(pageBoxText(3, 9, TInterfaceTexts().text(TextSlot::strPageOf)), "3 of 9");
     EXPECT_EQ(pageBoxWidth(1), 60);
     EXPECT_EQ(pageBoxWidth(999), 60);
     EXPECT_EQ(pageBoxWidth(1000), 76);
