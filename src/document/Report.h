@@ -140,6 +140,8 @@ public:
     Colour PaperColor = 0xFFFFFF;
     bool ShowPageBorder = true;
     int32_t PopupMenuMode = 0;
+    // A plain click on the page toggles between actual size and fit.
+    bool ClickZoom = false;
     Colour GridColor = 0xC0C0C0;
     std::string DefaultFontName = "Arial";
     int16_t DefaultFontSize = 12;

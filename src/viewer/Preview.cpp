@@ -24,14 +24,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -42,6 +45,8 @@ constexpr int32_t kSidePanelScale = -1444;
 constexpr int kSidePanelWidth = 140;
 // Arrow keys scroll the page by this many pixels.
 constexpr int kArrowScroll = 40;
+// Ctrl+wheel zooms by this factor a notch.
+constexpr double kWheelZoomFactor = 1.1;
 
 // The object names of the language menu's items, by LanguageIndexID; the
 // items show the languages' names.
@@ -49,9 +54,6 @@ constexpr const char* kLanguageItems[kLanguageCount] = {
     "LangEnglish", "LangSpanish", "LangFrench",  "LangGerman",           "LangPortuguese",
     "LangDutch",   "LangItalian", "LangTurkish", "BrazilianPortuguese1",
 };
-
-// The zoom menu's items after its separator, which take interface texts.
-constexpr int kZoomMenuFitInWindow = 12;
 
 // Texts of the placement label: inches in general format.
 QString inchesText(double value) { return generalNumber(value); }
@@ -111,6 +113,7 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_splitter->addWidget(m_sidePanel);
     m_splitter->addWidget(main);
     m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(1, false);
     m_splitter->handle(1)->hide();
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
         // Dragged shut: the panel keeps the splitter's position as its width.
@@ -126,18 +129,16 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     connect(m_area, &TPreviewArea::released, this, &TPreview::onRelease);
     connect(m_area, &TPreviewArea::bandChanged, this, &TPreview::onBandChanged);
     connect(m_area, &TPreviewArea::doubleClicked, this, [this] { m_actions.hostDoubleClick(); });
-    connect(m_area, &TPreviewArea::zoomWheel, this, [this](int notches) { zoomBy(notches * m_zoomStep); });
+    connect(m_area, &TPreviewArea::zoomWheel, this, &TPreview::zoomAtPoint);
     connect(m_area, &TPreviewArea::painted, this, [this] {
         if (m_sidePanel->isVisible())
             m_findTraceBox->setPlainText(QString::fromStdString(m_report.FindTrace));
         m_actions.hostPaint();
     });
 
-    for (auto* child : m_toolbar->findChildren<QWidget*>()) {
-        if (!child->objectName().isEmpty()) {
-            m_shown[child->objectName()] = controlShownAtStart(child->objectName());
-            child->setVisible(controlShownAtStart(child->objectName()));
-        }
+    for (const QString& name : m_toolbar->controlNames()) {
+        m_shown[name] = controlShownAtStart(name);
+        m_toolbar->setControlShown(name, controlShownAtStart(name));
     }
 
     m_repeatTimer = new QTimer(this);
@@ -182,19 +183,25 @@ TZoomFrame TPreview::zoomFrame() const
 void TPreview::setExplicitZoom(int32_t zoom)
 {
     m_explicitZoom = zoom;
+    setZoomMode(TZoomMode::Chosen);
+}
+
+void TPreview::setZoomMode(TZoomMode mode)
+{
+    m_zoomMode = mode;
     relayout();
 }
 
-void TPreview::releaseFitButtons()
+void TPreview::showZoomMode()
 {
-    for (const char* name : {"cmdActualSize", "cmdFitInWindow", "cmdFitToWidth"})
-        m_toolbar->button(name)->setChecked(false);
+    m_toolbar->button("cmdActualSize")->setChecked(m_zoomMode == TZoomMode::ActualSize);
+    m_toolbar->button("cmdFitInWindow")->setChecked(m_zoomMode == TZoomMode::FitInWindow);
+    m_toolbar->button("cmdFitToWidth")->setChecked(m_zoomMode == TZoomMode::FitToWidth);
 }
 
 void TPreview::setScale(int32_t value)
 {
     if (value > 9) {
-        releaseFitButtons();
         setExplicitZoom(value);
     } else if (value == 0) {
         setExplicitZoom(0);
@@ -203,59 +210,82 @@ void TPreview::setScale(int32_t value)
     } else if (value == 2) {
         fitToWidth();
     } else if (value == kSidePanelScale) {
-        const bool show = !m_sidePanel->isVisible();
+        // Hidden, not invisible: a control not yet shown toggles too.
+        const bool show = m_sidePanel->isHidden();
         m_sidePanel->setVisible(show);
         m_splitter->handle(1)->setVisible(show);
-        if (show)
-            m_splitter->setSizes({kSidePanelWidth, std::max(0, width() - kSidePanelWidth)});
+        // Before the splitter has its width the panel takes its own size
+        // hint at the first layout; the page always keeps the rest.
+        if (show && m_splitter->width() > 2 * kSidePanelWidth)
+            m_splitter->setSizes({kSidePanelWidth, m_splitter->width() - kSidePanelWidth});
         relayout();
     }
 }
 
 void TPreview::setZoomStep(int32_t value) { m_zoomStep = std::max(1, std::min(value, 100)); }
 
-void TPreview::zoomBy(int32_t step)
+void TPreview::zoomBy(int32_t step) { setExplicitZoom(steppedZoom(zoomPercent(), step)); }
+
+void TPreview::zoomAtPoint(int notches, QPoint at)
 {
-    releaseFitButtons();
-    setExplicitZoom(steppedZoom(zoomPercent(), step));
+    // A tenth more or less a notch, as desktop viewers zoom, with the page
+    // point under the cursor staying there.
+    const int32_t before = zoomPercent();
+    const auto after = static_cast<int32_t>(
+        std::clamp<double>(std::lround(before * std::pow(kWheelZoomFactor, notches)), kMinZoom, kMaxZoom));
+    const QPointF onPage = at - m_area->pageOnViewport().topLeft();
+    setExplicitZoom(after);
+    const QPointF moved = onPage * (double(after) / before);
+    const QPoint pageCorner = m_area->pagePlacement().topLeft();
+    m_area->horizontalScrollBar()->setValue(int(std::lround(pageCorner.x() + moved.x() - at.x())));
+    m_area->verticalScrollBar()->setValue(int(std::lround(pageCorner.y() + moved.y() - at.y())));
 }
 
 void TPreview::fitInWindow()
 {
-    if (const std::optional<int32_t> zoom = fitInWindowZoom(zoomFrame())) {
-        setExplicitZoom(*zoom);
-        releaseFitButtons();
-        m_toolbar->button("cmdFitInWindow")->setChecked(true);
-    }
+    // An area smaller than the borders has no fit: the zoom stays as it is.
+    if (fitInWindowZoom(zoomFrame()))
+        setZoomMode(TZoomMode::FitInWindow);
+    else
+        showZoomMode();
 }
 
-void TPreview::fitToWidth()
-{
-    setExplicitZoom(fitToWidthZoom(zoomFrame()));
-    releaseFitButtons();
-    m_toolbar->button("cmdFitToWidth")->setChecked(true);
-}
+void TPreview::fitToWidth() { setZoomMode(TZoomMode::FitToWidth); }
 
 void TPreview::actualSize()
 {
-    releaseFitButtons();
-    m_toolbar->button("cmdActualSize")->setChecked(true);
-    setExplicitZoom(100);
+    m_explicitZoom = 100;
+    setZoomMode(TZoomMode::ActualSize);
 }
 
 void TPreview::chooseZoom(int32_t zoom)
 {
-    if (zoom == m_explicitZoom)
+    if (zoom == m_explicitZoom && m_zoomMode == TZoomMode::Chosen)
         return;
-    releaseFitButtons();
     setExplicitZoom(zoom);
 }
 
 // --- layout ------------------------------------------------------------------------------
 
+QSize TPreview::sizeHint() const
+{
+    const int border = 2 * m_report.PageBorderSize + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize hint = pagePixels(m_report.layoutWidth(), m_report.layoutHeight(), screenPixelsPerInch(), 100)
+                 + QSize(border, border + TPreviewToolbar::kHeight);
+    if (const QScreen* shown = screen())
+        hint = hint.boundedTo(shown->availableGeometry().size() * 0.8);
+    return hint;
+}
+
 void TPreview::relayout()
 {
     const TZoomFrame frame = zoomFrame();
+    if (m_zoomMode == TZoomMode::FitInWindow) {
+        if (const std::optional<int32_t> fit = fitInWindowZoom(frame))
+            m_explicitZoom = *fit;
+    } else if (m_zoomMode == TZoomMode::FitToWidth) {
+        m_explicitZoom = fitToWidthZoom(frame);
+    }
     m_report.ZoomPercent = m_explicitZoom != 0 ? m_explicitZoom : automaticZoom(frame);
     const TPageObject& page = m_report.page(m_report.viewPageNumber());
     const QSize pageSize = pagePixels(page.Width, page.Height, frame.ppi, m_report.ZoomPercent);
@@ -286,7 +316,7 @@ void TPreview::refreshToolbar()
 
     QLineEdit* pageBox = m_toolbar->pageBox();
     if (!pageBox->hasFocus() || !pageBox->isModified())
-        pageBox->setText(pageBoxText(view, count));
+        pageBox->setText(pageBoxText(view, count, m_texts.text(TextSlot::strPageOf)));
     pageBox->setFixedWidth(pageBoxWidth(count));
     m_toolbar->zoomBox()->setText(zoomBoxText(zoomPercent()));
     m_toolbar->pageSizeLabel()->setText(pageSizeLabel(m_report.layoutWidth(), m_report.layoutHeight(), m_unit));
@@ -307,6 +337,7 @@ void TPreview::refreshToolbar()
     for (const char* name : {"cmdNewPage", "cmdDeletePage", "cmdAddWordDocument"})
         m_toolbar->button(name)->setEnabled(changeable);
     m_toolbar->button("cmdGrid")->setChecked(m_report.ShowGrid);
+    showZoomMode();
 }
 
 void TPreview::repaintPage() { m_area->pageChanged(); }
@@ -354,8 +385,7 @@ bool TPreview::controlShown(const char* name) const
 void TPreview::setControlShown(const char* name, bool shown)
 {
     m_shown[name] = shown;
-    if (QWidget* control = m_toolbar->findChild<QWidget*>(name))
-        control->setVisible(shown);
+    m_toolbar->setControlShown(QString::fromLatin1(name), shown);
 }
 
 void TPreview::setNavigationShown(bool shown)
@@ -388,7 +418,7 @@ void TPreview::setToolbarStyle(int32_t style)
     m_toolbarStyle = style;
     m_toolbar->applyStyle(style);
     m_find->applyStyle(style);
-    m_toolbar->button("cmdExit")->hide();
+    m_toolbar->setControlShown("cmdExit", false);
 }
 
 void TPreview::setUnitOfMeasure(int32_t unit)
@@ -419,18 +449,11 @@ void TPreview::setLanguage(int32_t index)
 void TPreview::applyLanguage()
 {
     applyHints();
-    const QList<QAction*> zoomItems = m_zoomMenu->actions();
-    zoomItems.at(kZoomMenuFitInWindow)->setText(m_texts.hint(HintControl::cmdFitInWindow));
-    zoomItems.at(kZoomMenuFitInWindow + 1)->setText(m_texts.hint(HintControl::cmdActualSize));
-    zoomItems.at(kZoomMenuFitInWindow + 2)->setText(m_texts.hint(HintControl::cmdFitToWidth));
-    zoomItems.at(kZoomMenuFitInWindow + 3)->setText(m_texts.text(TextSlot::strZoom));
-    auto pageItem = [this](const char* name) { return m_pageMenu->findChild<QAction*>(name); };
-    pageItem("PopupPrintReport")->setText(m_texts.hint(HintControl::cmdPrintReport));
-    pageItem("Zoom1")->setText(m_texts.text(TextSlot::strZoom));
-    pageItem("FitInWindow2")->setText(m_texts.hint(HintControl::cmdFitInWindow));
-    pageItem("ActualSize2")->setText(m_texts.hint(HintControl::cmdActualSize));
-    pageItem("FitWidth2")->setText(m_texts.hint(HintControl::cmdFitToWidth));
-    pageItem("ShowHideGrid")->setText(m_texts.hint(HintControl::cmdGrid));
+    for (const auto& [entry, hint] : m_hintActions)
+        entry->setText(m_texts.hint(hint));
+    for (const auto& [entry, slot] : m_slotActions)
+        entry->setText(m_texts.text(slot));
+    refreshToolbar();
     m_find->applyTexts();
 }
 
@@ -569,7 +592,6 @@ void TPreview::onZoomBoxEnter()
     QLineEdit* box = m_toolbar->zoomBox();
     const int32_t value = leadingNumber(box->text());
     if (value != m_explicitZoom) {
-        releaseFitButtons();
         setExplicitZoom(std::max(value, kMinZoom));
     }
     box->setText(zoomBoxText(zoomPercent()));
@@ -580,7 +602,6 @@ void TPreview::onZoomBoxKey(QKeyEvent* event)
 {
     const int32_t value = leadingNumber(m_toolbar->zoomBox()->text());
     const int32_t step = arrowStep(event->modifiers());
-    releaseFitButtons();
     setExplicitZoom(event->key() == Qt::Key_Up ? zoomBoxUp(value, step) : zoomBoxDown(value, step));
 }
 
@@ -593,7 +614,7 @@ void TPreview::onPageBoxEnter()
         refreshToolbar();
         return;
     }
-    box->setText(pageBoxText(m_report.viewPageNumber(), m_report.pageCount()));
+    box->setText(pageBoxText(m_report.viewPageNumber(), m_report.pageCount(), m_texts.text(TextSlot::strPageOf)));
     m_report.gotoPage(value);
 }
 
@@ -650,7 +671,10 @@ void TPreview::onRelease(const TAreaRelease& release)
         }
         return;
     }
-    if (release.button != Qt::LeftButton || release.pageMoved || release.releasePoint != release.pressPoint)
+    // A plain click only focuses the page unless the host asked for the
+    // click zoom.
+    if (!m_report.ClickZoom || release.button != Qt::LeftButton || release.pageMoved
+        || release.releasePoint != release.pressPoint)
         return;
 
     const QSize oldPage = m_area->pagePlacement().size();
@@ -659,16 +683,13 @@ void TPreview::onRelease(const TAreaRelease& release)
         m_rememberedZoom = zoomPercent();
         if (const std::optional<int32_t> zoom = fitInWindowZoom(zoomFrame())) {
             m_explicitZoom = *zoom;
-            releaseFitButtons();
-            m_toolbar->button("cmdFitInWindow")->setChecked(true);
+            m_zoomMode = TZoomMode::FitInWindow;
         }
-    } else if (m_rememberedZoom != 0) {
-        m_explicitZoom = m_rememberedZoom;
-        releaseFitButtons();
     } else {
-        m_explicitZoom = 100;
-        m_rememberedZoom = 100;
-        releaseFitButtons();
+        if (m_rememberedZoom == 0)
+            m_rememberedZoom = 100;
+        m_explicitZoom = m_rememberedZoom;
+        m_zoomMode = TZoomMode::Chosen;
     }
     layoutFollowingClick(release.pressPoint, oldPage);
     m_actions.hostBeforePagePrint(m_toolbar->pageScroller()->value());
@@ -676,40 +697,55 @@ void TPreview::onRelease(const TAreaRelease& release)
 
 // --- menus -----------------------------------------------------------------------------
 
+QAction* TPreview::addWordAction(QMenu* menu, TextSlot slot, std::function<void()> action)
+{
+    QAction* entry = menu->addAction(m_texts.text(slot), this, std::move(action));
+    m_slotActions.emplace_back(entry, slot);
+    return entry;
+}
+
+QAction* TPreview::addHintAction(QMenu* menu, HintControl hint, std::function<void()> action)
+{
+    QAction* entry = menu->addAction(m_texts.hint(hint), this, std::move(action));
+    m_hintActions.emplace_back(entry, hint);
+    return entry;
+}
+
 void TPreview::buildMenus()
 {
     m_pageMenu = new QMenu(this);
     m_pageMenu->setObjectName("PopupMenu");
-    m_pageMenu->addAction(m_texts.hint(HintControl::cmdPrintReport), this, [this] { m_actions.printReport(); })
+    addHintAction(m_pageMenu, HintControl::cmdPrintReport, [this] { m_actions.printReport(); })
         ->setObjectName("PopupPrintReport");
     m_pageMenu->addSeparator();
-    m_pageMenu->addAction(m_texts.text(TextSlot::strZoom), this, [this] { setScale(0); })->setObjectName("Zoom1");
+    addWordAction(m_pageMenu, TextSlot::strZoom, [this] { setScale(0); })->setObjectName("Zoom1");
     for (int32_t zoom : {100, 125, 200, 400, 75, 50, 25, 10})
         m_pageMenu->addAction(QString::number(zoom) + "%", this, [this, zoom] { chooseZoom(zoom); });
     m_pageMenu->addSeparator();
-    m_pageMenu->addAction("Fit In Window", this, [this] { fitInWindow(); })->setObjectName("FitInWindow2");
-    m_pageMenu->addAction("Actual Size", this, [this] { actualSize(); })->setObjectName("ActualSize2");
-    m_pageMenu->addAction("Fit Width", this, [this] { fitToWidth(); })->setObjectName("FitWidth2");
+    addHintAction(m_pageMenu, HintControl::cmdFitInWindow, [this] { fitInWindow(); })->setObjectName("FitInWindow2");
+    addHintAction(m_pageMenu, HintControl::cmdActualSize, [this] { actualSize(); })->setObjectName("ActualSize2");
+    addHintAction(m_pageMenu, HintControl::cmdFitToWidth, [this] { fitToWidth(); })->setObjectName("FitWidth2");
     m_pageMenu->addSeparator();
-    m_menuToolbar = m_pageMenu->addAction("Show/Hide Toolbar", this, [this] { setToolbarShown(!m_toolbarShown); });
+    m_menuToolbar =
+        addWordAction(m_pageMenu, TextSlot::strShowHideToolbar, [this] { setToolbarShown(!m_toolbarShown); });
     m_menuToolbar->setCheckable(true);
-    m_menuGrid = m_pageMenu->addAction("Show/Hide Grid", this, [this] {
+    m_menuGrid = addHintAction(m_pageMenu, HintControl::cmdGrid, [this] {
         m_report.ShowGrid = !m_report.ShowGrid;
         m_report.contentChanged();
         refreshToolbar();
     });
     m_menuGrid->setObjectName("ShowHideGrid");
     m_menuGrid->setCheckable(true);
-    m_menuMargins = m_pageMenu->addAction("Display Printer Margins", this, [this] {
+    m_menuMargins = addWordAction(m_pageMenu, TextSlot::strDisplayPrinterMargins, [this] {
         m_report.ShowPrinterMargins = !m_report.ShowPrinterMargins;
         relayout();
         repaintPage();
     });
     m_menuMargins->setCheckable(true);
     m_pageMenu->addSeparator();
-    m_pageMenu->addAction("Copy Page To Clipboard", this, [this] { m_actions.copyViewPage(); });
+    addWordAction(m_pageMenu, TextSlot::strCopyPageToClipboard, [this] { m_actions.copyViewPage(); });
     m_pageMenu->addSeparator();
-    m_pageMenu->addAction("About Orv Report Engine", this, [this] { m_actions.showAbout(); });
+    addWordAction(m_pageMenu, TextSlot::strAbout, [this] { m_actions.showAbout(); });
     connect(m_pageMenu, &QMenu::aboutToShow, this, &TPreview::refreshMenuChecks);
 
     m_zoomMenu = new QMenu(this);
@@ -718,24 +754,26 @@ void TPreview::buildMenus()
         m_zoomMenu->addAction(QString::number(zoom) + "%", this, [this, zoom] { chooseZoom(zoom); });
     m_zoomMenu->addAction("12.5%", this, [this] { chooseZoom(12); });
     m_zoomMenu->addSeparator();
-    m_zoomMenu->addAction(m_texts.hint(HintControl::cmdFitInWindow), this, [this] { fitInWindow(); });
-    m_zoomMenu->addAction(m_texts.hint(HintControl::cmdActualSize), this, [this] { actualSize(); });
-    m_zoomMenu->addAction("Fit Width", this, [this] { fitToWidth(); });
-    m_zoomMenu->addAction(m_texts.text(TextSlot::strZoom), this, [this] { setScale(0); });
+    addHintAction(m_zoomMenu, HintControl::cmdFitInWindow, [this] { fitInWindow(); });
+    addHintAction(m_zoomMenu, HintControl::cmdActualSize, [this] { actualSize(); });
+    addHintAction(m_zoomMenu, HintControl::cmdFitToWidth, [this] { fitToWidth(); });
+    addWordAction(m_zoomMenu, TextSlot::strZoom, [this] { setScale(0); });
 
     m_toolbarMenu = new QMenu(this);
     m_toolbarMenu->setObjectName("ToolbarPopupMenu");
     auto* styles = new QActionGroup(m_toolbarMenu);
     for (int32_t style : {0, 1}) {
-        QAction* entry = m_toolbarMenu->addAction(style == 0 ? "Classic Toolbar" : "XP Toolbar", this,
-                                                  [this, style] { setToolbarStyle(style); });
+        QAction* entry =
+            addWordAction(m_toolbarMenu, style == 0 ? TextSlot::strClassicToolbar : TextSlot::strThemeToolbar,
+                          [this, style] { setToolbarStyle(style); });
         entry->setCheckable(true);
         styles->addAction(entry);
         m_styleActions.push_back(entry);
     }
     m_toolbarMenu->addSeparator();
-    QMenu* languages = m_toolbarMenu->addMenu("Language");
+    QMenu* languages = m_toolbarMenu->addMenu(m_texts.text(TextSlot::strLanguage));
     languages->setObjectName("LanguageMenu");
+    m_slotActions.emplace_back(languages->menuAction(), TextSlot::strLanguage);
     auto* languageGroup = new QActionGroup(languages);
     for (const char* name : kLanguageItems) {
         const auto index = static_cast<int32_t>(m_languageActions.size());
@@ -746,19 +784,20 @@ void TPreview::buildMenus()
         languageGroup->addAction(entry);
         m_languageActions.push_back(entry);
     }
-    QMenu* units = m_toolbarMenu->addMenu("Unit Of Measure");
+    QMenu* units = m_toolbarMenu->addMenu(m_texts.text(TextSlot::strUnitOfMeasure));
     units->setObjectName("UnitMenu");
+    m_slotActions.emplace_back(units->menuAction(), TextSlot::strUnitOfMeasure);
     auto* unitGroup = new QActionGroup(units);
     int32_t unit = 0;
-    for (const char* name : {"Inches", "Centimeters", "Millimeters"}) {
-        QAction* entry = units->addAction(name, this, [this, unit] { setUnitOfMeasure(unit); });
+    for (TextSlot word : {TextSlot::strInches, TextSlot::strCentimetres, TextSlot::strMillimetres}) {
+        QAction* entry = addWordAction(units, word, [this, unit] { setUnitOfMeasure(unit); });
         entry->setCheckable(true);
         unitGroup->addAction(entry);
         m_unitActions.push_back(entry);
         ++unit;
     }
     m_toolbarMenu->addSeparator();
-    m_showTipsAction = m_toolbarMenu->addAction("Show Tips");
+    m_showTipsAction = addWordAction(m_toolbarMenu, TextSlot::strShowTips, [] {});
     m_showTipsAction->setObjectName("ShowTips");
     m_showTipsAction->setCheckable(true);
     m_showTipsAction->setChecked(true);
@@ -790,21 +829,42 @@ void TPreview::scrollBy(int dx, int dy)
     m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->value() + dy);
 }
 
+void TPreview::pageUpOrDown(int direction)
+{
+    // A screen at a time through a page taller than the view; past its
+    // edge the next page starts at its top, the prior one at its bottom.
+    QScrollBar* down = m_area->verticalScrollBar();
+    const int edge = direction > 0 ? down->maximum() : down->minimum();
+    if (down->value() != edge) {
+        down->setValue(down->value() + direction * down->pageStep());
+        return;
+    }
+    const int32_t before = m_report.viewPageNumber();
+    if (direction > 0)
+        m_report.nextPage();
+    else
+        m_report.priorPage();
+    if (m_report.viewPageNumber() != before)
+        down->setValue(direction > 0 ? down->minimum() : down->maximum());
+}
+
 void TPreview::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_PageUp:
-        m_report.priorPage();
+        pageUpOrDown(-1);
         break;
     case Qt::Key_PageDown:
-        m_report.nextPage();
+        pageUpOrDown(+1);
         break;
     case Qt::Key_Home:
         m_report.firstPage();
+        m_area->verticalScrollBar()->setValue(0);
         break;
     case Qt::Key_End:
         m_report.lastPage();
+        m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->maximum());
         break;
     case Qt::Key_Left:
         scrollBy(-kArrowScroll, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewer/EngineView.h"
+#include "viewer/InterfaceTexts.h"
 #include "viewer/PreviewArea.h"
 #include "viewer/PreviewToolbar.h"
 #include "viewer/ViewerGeometry.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     int32_t zoomStep() const override { return m_zoomStep; }
     void setZoomStep(int32_t value) override;
     void zoomBy(int32_t step) override;
+    // Ctrl+wheel: notches of the wheel, keeping the page point under the
+    // cursor (`at`, viewport pixels) in place.
+    void zoomAtPoint(int notches, QPoint at);
     void fitInWindow();
     void fitToWidth();
     void actualSize();
@@ -99,6 +104,10 @@ public:
     void clearFindMarks() override;
     void setFindDisplay(int32_t value) override;
 
+    // A page at 100 % below the toolbar, within 80 % of the screen: the
+    // size a window opens at unless its host sizes it.
+    QSize sizeHint() const override;
+
     // --- parts, for the control, tests and benchmarks
     TPreviewToolbar* toolbar() const { return m_toolbar; }
     TPreviewArea* area() const { return m_area; }
@@ -116,12 +125,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // How the zoom is chosen: a fit mode is worked out afresh at every
+    // layout (a resize, another page) until the user zooms otherwise.
+    enum class TZoomMode { Chosen, ActualSize, FitInWindow, FitToWidth };
+
     TZoomFrame zoomFrame() const;
+    // A zoom the user or host chose; fit modes end.
     void setExplicitZoom(int32_t zoom);
-    void releaseFitButtons();
+    void setZoomMode(TZoomMode mode);
+    void showZoomMode();
     void paintPage(QPainter& painter);
     void layoutFollowingClick(QPoint pressPoint, QSize oldPage);
 
+    // A menu entry whose caption is an interface text, kept for switches
+    // of the language.
+    QAction* addWordAction(QMenu* menu, TextSlot slot, std::function<void()> action);
+    QAction* addHintAction(QMenu* menu, HintControl hint, std::function<void()> action);
     void buildMenus();
     void wireToolbar();
     void refreshMenuChecks();
@@ -142,6 +161,7 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     bool filterCharacterKey(QObject* watched, QKeyEvent* event);
     void scrollBy(int dx, int dy);
+    void pageUpOrDown(int direction);
 
     TReport& m_report;
     TInterfaceTexts& m_texts;
@@ -164,12 +184,15 @@ private:
     QAction* m_menuToolbar = nullptr;
     QAction* m_menuGrid = nullptr;
     QAction* m_menuMargins = nullptr;
+    std::vector<std::pair<QAction*, TextSlot>> m_slotActions;
+    std::vector<std::pair<QAction*, HintControl>> m_hintActions;
     std::vector<QAction*> m_styleActions;
     std::vector<QAction*> m_unitActions;
     std::vector<QAction*> m_languageActions;
     QAction* m_showTipsAction = nullptr;
 
     int32_t m_explicitZoom = 0;
+    TZoomMode m_zoomMode = TZoomMode::Chosen;
     int32_t m_zoomStep = 5;
     int32_t m_rememberedZoom = 0;
     TUnitOfMeasure m_unit = TUnitOfMeasure::Inches;

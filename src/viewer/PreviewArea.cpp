@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace orv {
@@ -58,19 +59,30 @@ TPreviewArea::TPreviewArea(QWidget* parent)
 
 void TPreviewArea::setPlacement(int32_t pageNumber, int32_t zoom, const QRect& page, QSize content)
 {
+    // The view's centre as a share of the old extent, kept on the same page
+    // in each direction the page scrolled; where the whole page was in view
+    // the page starts at its top or left edge.
+    const QSize view = viewport()->size();
+    const bool samePage = pageNumber == m_pageNumber && !m_content.isEmpty();
+    const bool keepAcross = samePage && horizontalScrollBar()->maximum() > 0;
+    const bool keepDown = samePage && verticalScrollBar()->maximum() > 0;
+    const double across = keepAcross ? (horizontalScrollBar()->value() + view.width() / 2.0) / m_content.width() : 0;
+    const double down = keepDown ? (verticalScrollBar()->value() + view.height() / 2.0) / m_content.height() : 0;
     m_tiles.show(pageNumber, zoom, page.size());
+    m_pageNumber = pageNumber;
     m_zoom = zoom;
     m_page = page;
     m_content = content;
     updateScrollRanges();
-    horizontalScrollBar()->setValue(0);
-    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(keepAcross ? int(std::lround(across * content.width() - view.width() / 2.0)) : 0);
+    verticalScrollBar()->setValue(keepDown ? int(std::lround(down * content.height() - view.height() / 2.0)) : 0);
     viewport()->update();
 }
 
 void TPreviewArea::showPage(int32_t pageNumber)
 {
     m_tiles.show(pageNumber, m_zoom, m_page.size());
+    m_pageNumber = pageNumber;
     viewport()->update();
 }
 
@@ -232,15 +244,22 @@ void TPreviewArea::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TPreviewArea::wheelEvent(QWheelEvent* event)
 {
-    const int notches = event->angleDelta().y() / 120;
     if (event->modifiers() & Qt::ControlModifier) {
+        // Touchpads turn in small steps: they add up to whole notches.
+        m_zoomAngle += event->angleDelta().y();
+        const int notches = m_zoomAngle / 120;
+        m_zoomAngle -= notches * 120;
         if (notches != 0)
-            emit zoomWheel(notches);
+            emit zoomWheel(notches, event->position().toPoint());
         event->accept();
         return;
     }
-    if (verticalScrollBar()->maximum() > 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * kWheelStep);
+    // Touchpads give pixels; a wheel gives eighths of a degree, 15 pixels a
+    // notch. Both directions scroll.
+    const QPoint pixels = !event->pixelDelta().isNull() ? event->pixelDelta()
+                                                         : event->angleDelta() * kWheelStep / 120;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - pixels.x());
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - pixels.y());
     event->accept();
 }
 

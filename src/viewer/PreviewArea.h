@@ -40,8 +40,9 @@ public:
     // What the page shows changes with this number; tiles of another
     // revision are rendered afresh.
     void setRevisionSource(std::function<uint64_t()> revision) { m_revision = std::move(revision); }
-    // Places the page control (content pixels) in a scrolled extent and
-    // returns both scroll positions to 0.
+    // Places the page control (content pixels) in a scrolled extent. The
+    // same page keeps the point at the view's centre there (a zoom or a
+    // resize); another page starts at its top-left corner.
     void setPlacement(int32_t pageNumber, int32_t zoom, const QRect& page, QSize content);
     QRect pagePlacement() const { return m_page; }
     // Another page of the same size in the same place, scrolled as it was.
@@ -62,8 +63,9 @@ signals:
     void released(const TAreaRelease& release);
     void bandChanged(const QRect& band);
     void doubleClicked();
-    // A wheel turned with Ctrl held: notches away from the user are positive.
-    void zoomWheel(int notches);
+    // A wheel turned with Ctrl held: notches away from the user are
+    // positive; `at` is the cursor in the viewport.
+    void zoomWheel(int notches, QPoint at);
     void painted();
 
 protected:
@@ -86,6 +88,7 @@ private:
     TPageTiles::Renderer m_render;
     std::function<uint64_t()> m_revision;
     uint64_t m_tilesRevision = 0;
+    int32_t m_pageNumber = 0;
     int32_t m_zoom = 0;
     QRect m_page;
     QSize m_content;
@@ -100,6 +103,8 @@ private:
     bool m_pageMoved = false;
     int32_t m_placementMode = -1;
     QRubberBand* m_band = nullptr;
+    // The wheel's eighths of a degree not yet a whole notch (Ctrl zoom).
+    int m_zoomAngle = 0;
     QLabel* m_bandLabel = nullptr;
 };
 

@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -22,17 +22,18 @@ constexpr int kButtonSize = 24;
 } // namespace
 
 TPreviewToolbar::TPreviewToolbar(QWidget* parent)
-    : QWidget(parent)
+    : QToolBar(parent)
 {
     setObjectName("tbrPreview");
     setFixedHeight(kHeight);
-    // Buttons that do not fit are cut off at the right; the toolbar never
-    // makes the control wider.
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(16, 16));
+    // The toolbar never makes the control wider: what does not fit goes
+    // into its overflow menu.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setAutoFillBackground(true);
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(2, 1, 2, 1);
-    m_row->setSpacing(1);
+    setContentsMargins(2, 0, 2, 0);
 
     addButton("cmdSaveToPDF");
     addButton("cmdSaveAsImage");
@@ -47,7 +48,7 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     m_zoomBox = new QLineEdit(this);
     m_zoomBox->setObjectName("txtScale");
     m_zoomBox->setFixedSize(52, 22);
-    m_row->addWidget(m_zoomBox);
+    addControl(m_zoomBox);
     addButton("cmdZoomPreview")->setFixedWidth(14);
     addSeparator();
     addButton("cmdFirstPage");
@@ -56,7 +57,7 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     m_pageBox->setObjectName("txtPagePosition");
     m_pageBox->setFixedSize(60, 22);
     m_pageBox->setAlignment(Qt::AlignCenter);
-    m_row->addWidget(m_pageBox);
+    addControl(m_pageBox);
     addButton("cmdNextPage");
     addButton("cmdLastPage");
     m_pageScroller = new QScrollBar(Qt::Horizontal, this);
@@ -64,11 +65,11 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     m_pageScroller->setFixedSize(100, 18);
     m_pageScroller->setRange(1, 1);
     m_pageScroller->setPageStep(1);
-    m_row->addWidget(m_pageScroller);
+    addControl(m_pageScroller);
     m_pageSizeLabel = new QLabel(this);
     m_pageSizeLabel->setObjectName("txtPageSize");
     m_pageSizeLabel->setFrameShape(QFrame::StyledPanel);
-    m_row->addWidget(m_pageSizeLabel);
+    addControl(m_pageSizeLabel);
     addSeparator();
     addButton("cmdFind", true);
     addButton("cmdGrid", true);
@@ -79,11 +80,16 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     m_printerList->setObjectName("cboPrinters");
     m_printerList->setMinimumWidth(140);
     m_printerList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_row->addWidget(m_printerList);
+    addControl(m_printerList);
     addButton("cmdHelp");
-    addButton("cmdExit")->hide();
-    m_row->addStretch(1);
+    addButton("cmdExit");
+    setControlShown("cmdExit", false);
     applyStyle(1);
+}
+
+void TPreviewToolbar::addControl(QWidget* control)
+{
+    m_controls[control->objectName()] = addWidget(control);
 }
 
 QToolButton* TPreviewToolbar::addButton(const char* name, bool checkable)
@@ -95,18 +101,26 @@ QToolButton* TPreviewToolbar::addButton(const char* name, bool checkable)
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::NoFocus);
-    m_row->addWidget(button);
+    addControl(button);
     m_buttons[name] = button;
     return button;
 }
 
-void TPreviewToolbar::addSeparator()
+std::vector<QString> TPreviewToolbar::controlNames() const
 {
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setFixedWidth(6);
-    m_row->addWidget(line);
+    std::vector<QString> names;
+    for (const auto& [name, action] : m_controls)
+        names.push_back(name);
+    return names;
+}
+
+void TPreviewToolbar::setControlShown(const QString& name, bool shown)
+{
+    if (auto found = m_controls.find(name); found != m_controls.end()) {
+        found->second->setVisible(shown);
+        // The controls show or hide now, not at the next event-loop pass.
+        layout()->activate();
+    }
 }
 
 QToolButton* TPreviewToolbar::button(const char* name) const
@@ -145,22 +159,23 @@ QToolButton* TPreviewToolbar::addCustomButton(const QString& name, const QIcon& 
         button->setText(name);
 
     // After the position-th visible button, counting from the left.
-    int index = 0;
+    QAction* before = actions().value(0);
     if (position >= 2) {
         int visibleButtons = 0;
-        for (int i = 0; i < m_row->count(); ++i) {
-            QWidget* widget = m_row->itemAt(i)->widget();
-            if (!widget || widget->isHidden() || !qobject_cast<QToolButton*>(widget))
+        const QList<QAction*> all = actions();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!all[i]->isVisible() || !qobject_cast<QToolButton*>(widgetForAction(all[i])))
                 continue;
             ++visibleButtons;
-            index = i + 1;
+            before = all.value(i + 1);
             if (visibleButtons >= position)
                 break;
         }
     }
-    m_row->insertWidget(index, button);
-    button->show();
+    QAction* place = before ? insertWidget(before, button) : addWidget(button);
+    m_controls[name] = place;
     m_custom.push_back(button);
+    layout()->activate();
     return button;
 }
 

@@ -2,14 +2,13 @@
 
 #include "viewer/InterfaceTexts.h"
 
-#include <QWidget>
+#include <QToolBar>
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -19,8 +18,9 @@ namespace orv {
 
 // The preview's toolbar: images only, one control per job, each named by its
 // form name ("cmdZoomIn", "txtScale") and carrying its hint as tooltip. The
-// toolbar only builds and shows the controls; the preview wires them.
-class TPreviewToolbar : public QWidget {
+// toolbar only builds and shows the controls; the preview wires them. What
+// does not fit a narrow window moves into the toolbar's overflow menu.
+class TPreviewToolbar : public QToolBar {
     Q_OBJECT
 
 public:
@@ -34,6 +34,12 @@ public:
     QScrollBar* pageScroller() const { return m_pageScroller; }
     QLabel* pageSizeLabel() const { return m_pageSizeLabel; }
     QComboBox* printerList() const { return m_printerList; }
+
+    // The form names of the toolbar's own controls.
+    std::vector<QString> controlNames() const;
+    // Shows or hides a control by form name (a toolbar shows its widgets
+    // through their actions); unknown names change nothing.
+    void setControlShown(const QString& name, bool shown);
 
     // Tooltips from the interface texts.
     void applyHints(const TInterfaceTexts& texts);
@@ -54,10 +60,10 @@ protected:
 
 private:
     QToolButton* addButton(const char* name, bool checkable = false);
-    void addSeparator();
+    void addControl(QWidget* control);
 
-    QHBoxLayout* m_row = nullptr;
     std::map<QString, QToolButton*> m_buttons;
+    std::map<QString, QAction*> m_controls; // every control's place in the toolbar
     QLineEdit* m_pageBox = nullptr;
     QLineEdit* m_zoomBox = nullptr;
     QScrollBar* m_pageScroller = nullptr;

@@ -74,6 +74,65 @@ TEST_F(PreviewTest, FitButtonsZoomAndStayPressedUntilAnotherZoom)
     EXPECT_EQ(zoom(), 95);
 }
 
+TEST_F(PreviewTest, FitModesStayInForceAcrossResizesAndPages)
+{
+    TORVREP early{nullptr, TORVREP::Options{&ui, nullptr, false}};
+    std::vector<Variant> fitWidth{Variant(int32_t(2))};
+    TDispatchTable::instance().invoke(early, "Scale", InvokePropertyPut, fitWidth);
+    early.resize(kControlSize);
+    early.show();
+    settle();
+    EXPECT_EQ(early.report().ZoomPercent, 71) << "(616 - 20 - 14) / 816";
+
+    QTest::mouseClick(&button("cmdFitToWidth"), Qt::LeftButton);
+    control.resize(kControlSize + QSize(300, 0));
+    settle();
+    EXPECT_EQ(zoom(), 108) << "(916 - 20 - 14) / 816";
+
+    QTest::mouseClick(&button("cmdFitInWindow"), Qt::LeftButton);
+    call("NewPage", {Variant(8.27f), Variant(11.69f)});
+    settle();
+    EXPECT_TRUE(button("cmdFitInWindow").isChecked());
+    EXPECT_LE(area().pagePlacement().bottom(), page().height()) << "the taller page fits as well";
+}
+
+TEST_F(PreviewTest, ZoomKeepsTheCentrePageKeysScrollAndAPlainClickOnlyFocuses)
+{
+    addPages(2);
+    call("FirstPage");
+    put("Scale", 200);
+    QScrollBar* down = area().verticalScrollBar();
+    const auto centre = [&] { return (down->value() + page().height() / 2.0) / (down->maximum() + page().height()); };
+    down->setValue(down->maximum() / 2);
+    const double before = centre();
+    QTest::mouseClick(&button("cmdZoomIn"), Qt::LeftButton);
+    EXPECT_NEAR(centre(), before, 0.01);
+
+    down->setValue(0);
+    QTest::keyClick(&preview(), Qt::Key_PageDown);
+    EXPECT_EQ(viewPage(), 1);
+    EXPECT_EQ(down->value(), down->pageStep());
+    down->setValue(down->maximum());
+    QTest::keyClick(&preview(), Qt::Key_PageDown);
+    EXPECT_EQ(viewPage(), 2);
+    EXPECT_EQ(down->value(), 0);
+    call("FirstPage");
+    down->setValue(300);
+    QTest::keyClick(&preview(), Qt::Key_Home);
+    EXPECT_EQ(down->value(), 0);
+
+    const int32_t zoomed = zoom();
+    QTest::mouseClick(&page(), Qt::LeftButton, Qt::NoModifier, onPage(QPoint(50, 50)));
+    EXPECT_EQ(zoom(), zoomed);
+
+    area().horizontalScrollBar()->setValue(0);
+    QWheelEvent swipe(QPointF(100, 100), page().mapToGlobal(QPointF(100, 100)), QPoint(-7, -5), QPoint(-42, -30),
+                      Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(&page(), &swipe);
+    EXPECT_EQ(area().horizontalScrollBar()->value(), 7);
+    EXPECT_EQ(down->value(), 5);
+}
+
 TEST_F(PreviewTest, ZoomBoxTakesLeadingDigitsOnEnterAndStepsWithTheArrows)
 {
     zoomBox().setFocus();
@@ -129,10 +188,17 @@ TEST_F(PreviewTest, CtrlKeysAndCtrlWheelZoom)
     QTest::keyClick(&preview(), Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(zoom(), 100);
 
-    QWheelEvent wheel(QPointF(100, 100), page().mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 240),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    // The wheel zooms by a tenth a notch and keeps the page point under
+    // the cursor where it was.
+    const QPoint cursor(300, 400);
+    const QPoint pointBefore = cursor - area().pageOnViewport().topLeft();
+    QWheelEvent wheel(cursor, page().mapToGlobal(QPointF(cursor)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&page(), &wheel);
-    EXPECT_EQ(zoom(), 110);
+    EXPECT_EQ(zoom(), 121);
+    const QPoint pointAfter = cursor - area().pageOnViewport().topLeft();
+    EXPECT_NEAR(pointAfter.x(), pointBefore.x() * 1.21, 2);
+    EXPECT_NEAR(pointAfter.y(), pointBefore.y() * 1.21, 2);
 }
 
 // --- layout and toolbar -------------------------------------------------------------------
@@ -175,6 +241,29 @@ TEST_F(PreviewTest, DisplaySwitchesShowAndHideTheirControls)
     EXPECT_FALSE(get("DisplayToolbar").toBool());
     EXPECT_EQ(area().mapTo(&control, QPoint(0, 0)).y(), 0);
     EXPECT_FALSE(get("DisplayStatusBar").toBool());
+}
+
+TEST_F(PreviewTest, ANarrowWindowMovesToolbarControlsIntoTheOverflowMenu)
+{
+    TORVREP unsized{nullptr, TORVREP::Options{&ui, nullptr, false}};
+    unsized.show();
+    settle();
+    EXPECT_GT(unsized.width(), 400) << "a window opens large enough for its page";
+
+    control.resize(256, 218);
+    settle();
+    const TPreviewToolbar& toolbar = *preview().toolbar();
+    std::vector<QRect> shown;
+    for (const QString& name : toolbar.controlNames()) {
+        const QWidget* widget = toolbar.findChild<QWidget*>(name);
+        if (!widget->isVisible() || widget->parentWidget() != &toolbar)
+            continue;
+        EXPECT_LE(widget->geometry().right(), toolbar.width()) << name.toStdString();
+        for (const QRect& other : shown)
+            EXPECT_FALSE(other.intersects(widget->geometry())) << name.toStdString();
+        shown.push_back(widget->geometry());
+    }
+    EXPECT_GE(shown.size(), 3u);
 }
 
 TEST_F(PreviewTest, ToolbarStyleSwitchesImagesAndIgnoresOtherValues)
@@ -303,6 +392,7 @@ TEST_F(PreviewTest, NavigationBetweenSameSizePagesKeepsTheScrollAndAnotherSizeLa
 
 TEST_F(PreviewTest, ClickOnAPageTogglesBetweenActualSizeAndFit)
 {
+    put("DisplayClickZoom", true);
     const QPoint spot(100, 120);
     QTest::mouseClick(&page(), Qt::LeftButton, Qt::NoModifier, onPage(spot));
     EXPECT_EQ(zoom(), 100);
@@ -324,6 +414,7 @@ TEST_F(PreviewTest, ClickOnAPageTogglesBetweenActualSizeAndFit)
 
 TEST_F(PreviewTest, ClickZoomKeepsTheClickedSpotInView)
 {
+    put("DisplayClickZoom", true);
     QTest::mouseClick(&page(), Qt::LeftButton, Qt::NoModifier, onPage(QPoint(500, 700)));
     EXPECT_EQ(zoom(), 100);
     EXPECT_GT(area().horizontalScrollBar()->value(), 0);
@@ -652,6 +743,20 @@ TEST_F(PreviewTest, DiagnosticPanelTogglesAndShowsTheFindTrace)
     put("Scale", -1444);
     settle();
     EXPECT_FALSE(preview().sidePanelShown());
+}
+
+TEST_F(PreviewTest, DiagnosticPanelSetBeforeShowingLeavesThePageItsRoom)
+{
+    TORVREP fresh{nullptr, TORVREP::Options{&ui, nullptr, false}};
+    std::vector<Variant> args{Variant(int32_t(-1444))};
+    TDispatchTable::instance().invoke(fresh, "Scale", InvokePropertyPut, args);
+    fresh.resize(kControlSize);
+    fresh.show();
+    settle();
+    EXPECT_TRUE(fresh.preview().sidePanelShown());
+    EXPECT_GT(fresh.preview().area()->width(), kControlSize.width() / 2);
+    TDispatchTable::instance().invoke(fresh, "Scale", InvokePropertyPut, args);
+    EXPECT_FALSE(fresh.preview().sidePanelShown());
 }
 
 TEST_F(PreviewTest, StoredDisplaySettingsReadBack)
