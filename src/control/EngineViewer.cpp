@@ -193,6 +193,14 @@ ORV_TOOLBAR_SWITCH(DisplayPageScroller, "PagePosScrollbar")
 
 #undef ORV_TOOLBAR_SWITCH
 
+int32_t TReportEngine::get_DisplaySidePanel() { return d->view->sidePanel(); }
+
+void TReportEngine::put_DisplaySidePanel(int32_t value)
+{
+    if (value >= 0 && value <= 2)
+        d->view->setSidePanel(value);
+}
+
 bool TReportEngine::get_DisplayHelpButton() { return d->helpButtonWanted; }
 
 void TReportEngine::put_DisplayHelpButton(bool value)

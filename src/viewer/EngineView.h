@@ -60,6 +60,9 @@ public:
     virtual void search(const std::string& text, bool caseSensitive) = 0;
     virtual void clearFindMarks() = 0;
     virtual void setFindDisplay(int32_t value) = 0;
+    // DisplaySidePanel: 0 hidden, 1 page thumbnails, 2 the outline.
+    virtual int32_t sidePanel() const = 0;
+    virtual void setSidePanel(int32_t mode) = 0;
 };
 
 class TInterfaceTexts;
@@ -111,6 +114,8 @@ public:
     void search(const std::string& text, bool caseSensitive) override;
     void clearFindMarks() override;
     void setFindDisplay(int32_t) override {}
+    int32_t sidePanel() const override { return m_sidePanel; }
+    void setSidePanel(int32_t mode) override { m_sidePanel = mode; }
 
     // Hands what was put to a viewer that starts showing the engine.
     void applyTo(TEngineView& view) const;
@@ -125,6 +130,7 @@ private:
     bool m_toolbarShown = true;
     int32_t m_toolbarStyle = 1;
     TUnitOfMeasure m_unit = TUnitOfMeasure::Inches;
+    int32_t m_sidePanel = 0;
 };
 
 } // namespace orv

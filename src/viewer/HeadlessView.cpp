@@ -79,6 +79,7 @@ void THeadlessView::applyTo(TEngineView& view) const
     view.setToolbarShown(m_toolbarShown);
     view.setToolbarStyle(m_toolbarStyle);
     view.setUnitOfMeasure(static_cast<int32_t>(m_unit));
+    view.setSidePanel(m_sidePanel);
 }
 
 } // namespace orv

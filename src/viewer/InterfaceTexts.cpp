@@ -243,6 +243,16 @@ constexpr TextRow kSlots[kTextSlotCount] = {
     {"strCompress",
      {"Compress", "Comprimir", "Compresser", "Komprimieren", "Comprimir", "Comprimeren", "Comprimi", "Sıkıştır",
       "Compactar"}},
+    {"strOutlineEmpty",
+     {"This report has no outline yet: its headings and bookmarks will show here.",
+      "Este informe aún no tiene esquema: sus títulos y marcadores aparecerán aquí.",
+      "Ce rapport n'a pas encore de plan : ses titres et signets s'afficheront ici.",
+      "Dieser Bericht hat noch keine Gliederung: Überschriften und Lesezeichen erscheinen hier.",
+      "Este relatório ainda não tem estrutura: os títulos e marcadores aparecerão aqui.",
+      "Dit rapport heeft nog geen overzicht: koppen en bladwijzers verschijnen hier.",
+      "Questo rapporto non ha ancora una struttura: titoli e segnalibri compariranno qui.",
+      "Bu raporun henüz bir ana hattı yok: başlıkları ve yer imleri burada görünecek.",
+      "Este relatório ainda não tem estrutura: os títulos e marcadores aparecerão aqui."}},
 };
 
 // SetReportEngineText's indexes 1..21; 4 and 9 both name the actual size hint.

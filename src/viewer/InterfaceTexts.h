@@ -93,8 +93,9 @@ enum class TextSlot {
   strPagesTo,
   strOpenAfterCreate,
   strCompress,
+  strOutlineEmpty,
 };
-inline constexpr int kTextSlotCount = int(TextSlot::strCompress) + 1;
+inline constexpr int kTextSlotCount = int(TextSlot::strOutlineEmpty) + 1;
 
 inline constexpr int kLanguageCount = 9;
 

@@ -6,6 +6,7 @@
 #include "render/PageRenderer.h"
 #include "viewer/FindToolbar.h"
 #include "viewer/InterfaceTexts.h"
+#include "viewer/PageThumbnails.h"
 #include "viewer/PreviewFind.h"
 #include "viewer/ViewerActions.h"
 
@@ -43,6 +44,8 @@ namespace {
 
 constexpr int32_t kSidePanelScale = -1444;
 constexpr int kSidePanelWidth = 140;
+// The page side panel's width when it first shows.
+constexpr int kPagePanelWidth = TPageThumbnails::kThumbnailWidth + 48;
 // Arrow keys scroll the page by this many pixels.
 constexpr int kArrowScroll = 40;
 // Ctrl+wheel zooms by this factor a notch.
@@ -97,7 +100,22 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_findDockTop->setLayout(new QVBoxLayout);
     m_findDockTop->layout()->setContentsMargins(0, 0, 0, 0);
     m_findDockTop->hide();
-    m_area = new TPreviewArea(main);
+    // The page side panel and the page area share a splitter of their own,
+    // which keeps the panel's width while it is hidden.
+    m_pageSplitter = new QSplitter(Qt::Horizontal, main);
+    m_pageSplitter->setObjectName("PageSplitter");
+    m_thumbnails = new TPageThumbnails(
+        [this](int32_t pageNumber, int width) { return thumbnailOf(pageNumber, width); }, m_pageSplitter);
+    m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
+    m_thumbnails->hide();
+    connect(m_thumbnails, &TPageThumbnails::pageChosen, this, [this](int32_t pageNumber) {
+        m_report.gotoPage(pageNumber);
+    });
+    m_area = new TPreviewArea(m_pageSplitter);
+    m_pageSplitter->addWidget(m_thumbnails);
+    m_pageSplitter->addWidget(m_area);
+    m_pageSplitter->setStretchFactor(1, 1);
+    m_pageSplitter->setCollapsible(1, false);
     m_findDockBottom = new QWidget(main);
     m_findDockBottom->setObjectName("FindDockBottom");
     m_findDockBottom->setLayout(new QVBoxLayout);
@@ -107,7 +125,7 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_statusBar->hide();
     column->addWidget(m_toolbar);
     column->addWidget(m_findDockTop);
-    column->addWidget(m_area, 1);
+    column->addWidget(m_pageSplitter, 1);
     column->addWidget(m_findDockBottom);
     column->addWidget(m_statusBar);
     m_splitter->addWidget(m_sidePanel);
@@ -338,6 +356,8 @@ void TPreview::refreshToolbar()
         m_toolbar->button(name)->setEnabled(changeable);
     m_toolbar->button("cmdGrid")->setChecked(m_report.ShowGrid);
     showZoomMode();
+    if (!m_thumbnails->isHidden())
+        m_thumbnails->follow(count, view, m_report.revision());
 }
 
 void TPreview::repaintPage() { m_area->pageChanged(); }
@@ -432,6 +452,36 @@ void TPreview::setUnitOfMeasure(int32_t unit)
 bool TPreview::statusBarShown() const { return m_statusBar->isVisible(); }
 bool TPreview::sidePanelShown() const { return !m_sidePanel->isHidden(); }
 
+void TPreview::setSidePanel(int32_t mode)
+{
+    m_pagePanel = mode;
+    if (mode != 0) {
+        m_lastPagePanel = mode;
+        m_thumbnails->showMode(mode);
+    }
+    const bool show = mode != 0;
+    if (show && m_thumbnails->isHidden() && m_pageSplitter->width() > 4 * kPagePanelWidth
+        && m_pageSplitter->sizes().value(0) == 0)
+        m_pageSplitter->setSizes({kPagePanelWidth, m_pageSplitter->width() - kPagePanelWidth});
+    m_thumbnails->setVisible(show);
+    layoutAgain();
+}
+
+QImage TPreview::thumbnailOf(int32_t pageNumber, int width) const
+{
+    const TPageObject& page = m_report.page(pageNumber);
+    const double ppi = screenPixelsPerInch();
+    TScreenView view;
+    view.screenPpi = ppi;
+    view.zoomPercent = std::max<int32_t>(1, static_cast<int32_t>(width * 100 / (page.Width * ppi)));
+    view.controlSize = pagePixels(page.Width, page.Height, ppi, view.zoomPercent);
+    QImage image(view.controlSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintScreenPage(painter, m_report, pageNumber, view);
+    return image;
+}
+
 void TPreview::setGridButtonPressed(bool pressed) { m_toolbar->button("cmdGrid")->setChecked(pressed); }
 
 void TPreview::applyHints() { m_toolbar->applyHints(m_texts); }
@@ -453,6 +503,7 @@ void TPreview::applyLanguage()
         entry->setText(m_texts.hint(hint));
     for (const auto& [entry, slot] : m_slotActions)
         entry->setText(m_texts.text(slot));
+    m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
     refreshToolbar();
     m_find->applyTexts();
 }
@@ -908,6 +959,9 @@ void TPreview::keyPressEvent(QKeyEvent* event)
         if (!m_find->toolbarOpen())
             return QWidget::keyPressEvent(event);
         m_find->searchFromToolbar(event->modifiers() & Qt::ShiftModifier);
+        break;
+    case Qt::Key_F9:
+        setSidePanel(m_pagePanel == 0 ? m_lastPagePanel : 0);
         break;
     case Qt::Key_Escape:
         if (!m_find->toolbarOpen())

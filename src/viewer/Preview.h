@@ -28,6 +28,7 @@ class TReport;
 class TInterfaceTexts;
 class TViewerActions;
 class TPreviewFind;
+class TPageThumbnails;
 
 // The preview: toolbar, scrolling area with the view page, the popup menus,
 // the hidden status bar and the diagnostic side panel. It reads the report
@@ -88,6 +89,10 @@ public:
     void setUnitOfMeasure(int32_t unit) override;
     bool statusBarShown() const override;
     bool sidePanelShown() const;
+    // DisplaySidePanel: the page panel beside the page area, 0 hidden,
+    // 1 thumbnails, 2 the outline; F9 shows or hides it.
+    int32_t sidePanel() const override { return m_pagePanel; }
+    void setSidePanel(int32_t mode) override;
     void setGridButtonPressed(bool pressed) override;
     void applyHints() override;
     // LanguageIndexID: switches the interface texts to language 0..8 and
@@ -111,6 +116,7 @@ public:
     // --- parts, for the control, tests and benchmarks
     TPreviewToolbar* toolbar() const { return m_toolbar; }
     TPreviewArea* area() const { return m_area; }
+    TPageThumbnails* thumbnails() const { return m_thumbnails; }
     TPreviewFind& find() const { return *m_find; }
     QMenu* pageMenu() const { return m_pageMenu; }
     QMenu* zoomMenu() const { return m_zoomMenu; }
@@ -135,6 +141,7 @@ private:
     void setZoomMode(TZoomMode mode);
     void showZoomMode();
     void paintPage(QPainter& painter);
+    QImage thumbnailOf(int32_t pageNumber, int width) const;
     void layoutFollowingClick(QPoint pressPoint, QSize oldPage);
 
     // A menu entry whose caption is an interface text, kept for switches
@@ -175,6 +182,10 @@ private:
     QWidget* m_findDockTop = nullptr;
     QWidget* m_findDockBottom = nullptr;
     QSplitter* m_splitter = nullptr;
+    QSplitter* m_pageSplitter = nullptr;
+    TPageThumbnails* m_thumbnails = nullptr;
+    int32_t m_pagePanel = 0;
+    int32_t m_lastPagePanel = 1;
     QTabWidget* m_sidePanel = nullptr;
     QPlainTextEdit* m_findTraceBox = nullptr;
     QStatusBar* m_statusBar = nullptr;

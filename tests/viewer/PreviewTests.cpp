@@ -2,6 +2,7 @@
 
 #include "document/Report.h"
 #include "render/PageRenderer.h"
+#include "viewer/PageThumbnails.h"
 
 #include <orvreport/EngineError.h>
 
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -757,6 +759,31 @@ TEST_F(PreviewTest, DiagnosticPanelSetBeforeShowingLeavesThePageItsRoom)
     EXPECT_GT(fresh.preview().area()->width(), kControlSize.width() / 2);
     TDispatchTable::instance().invoke(fresh, "Scale", InvokePropertyPut, args);
     EXPECT_FALSE(fresh.preview().sidePanelShown());
+}
+
+TEST_F(PreviewTest, TheSidePanelDrawsThumbnailsInViewAndGoesToTheClickedPage)
+{
+    addPages(40);
+    call("FirstPage");
+    put("DisplaySidePanel", 1);
+    settle();
+    const TPageThumbnails& panel = *preview().thumbnails();
+    ASSERT_TRUE(panel.isVisible());
+    ASSERT_EQ(panel.list()->count(), 40);
+    EXPECT_GE(panel.thumbnailsRendered(), 3);
+    EXPECT_LT(panel.thumbnailsRendered(), 40) << "only the rows in view are drawn";
+    QTest::mouseClick(panel.list()->viewport(), Qt::LeftButton, {},
+                      panel.list()->visualItemRect(panel.list()->item(2)).center());
+    EXPECT_EQ(viewPage(), 3);
+    EXPECT_EQ(panel.list()->currentRow(), 2);
+
+    put("DisplaySidePanel", 2);
+    QTest::keyClick(&preview(), Qt::Key_F9);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(get("DisplaySidePanel").toInt32(), 0);
+    QTest::keyClick(&preview(), Qt::Key_F9);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(get("DisplaySidePanel").toInt32(), 2);
 }
 
 TEST_F(PreviewTest, StoredDisplaySettingsReadBack)

@@ -1,0 +1,96 @@
+#include "viewer/PageThumbnails.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace orv {
+
+namespace {
+
+// Rows whose thumbnail is drawn, as the role that marks them.
+constexpr int kRenderedRole = Qt::UserRole + 1;
+
+} // namespace
+
+TPageThumbnails::TPageThumbnails(Renderer render, QWidget* parent)
+    : QStackedWidget(parent)
+    , m_render(std::move(render))
+{
+    setObjectName("SidePanel");
+    m_list = new QListWidget(this);
+    m_list->setObjectName("PageThumbnails");
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setFlow(QListView::TopToBottom);
+    m_list->setWrapping(false);
+    m_list->setMovement(QListView::Static);
+    m_list->setResizeMode(QListView::Adjust);
+    // Every row the same size, drawn or not, so rows keep their places.
+    const QSize icon(kThumbnailWidth, kThumbnailWidth * 13 / 10);
+    m_list->setIconSize(icon);
+    m_list->setUniformItemSizes(true);
+    m_list->setGridSize(icon + QSize(16, 28));
+    m_outline = new QLabel(this);
+    m_outline->setObjectName("OutlineEmpty");
+    m_outline->setAlignment(Qt::AlignCenter);
+    m_outline->setWordWrap(true);
+    addWidget(m_list);
+    addWidget(m_outline);
+
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit pageChosen(m_list->row(item) + 1); });
+    // Scrolling brings rows into view; they are drawn once the scroll settles.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &TPageThumbnails::renderVisible);
+}
+
+void TPageThumbnails::showMode(int32_t mode) { setCurrentWidget(mode == 2 ? static_cast<QWidget*>(m_outline) : m_list); }
+
+void TPageThumbnails::setOutlineText(const QString& text) { m_outline->setText(text); }
+
+void TPageThumbnails::follow(int32_t pageCount, int32_t viewPage, uint64_t revision)
+{
+    if (revision != m_revision) {
+        m_revision = revision;
+        for (int row = 0; row < m_list->count(); ++row)
+            m_list->item(row)->setData(kRenderedRole, false);
+    }
+    while (m_list->count() > pageCount)
+        delete m_list->takeItem(m_list->count() - 1);
+    while (m_list->count() < pageCount) {
+        auto* item = new QListWidgetItem(QString::number(m_list->count() + 1), m_list);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->setCurrentRow(viewPage - 1);
+    }
+    if (isVisible())
+        renderVisible();
+}
+
+void TPageThumbnails::showEvent(QShowEvent* event)
+{
+    QStackedWidget::showEvent(event);
+    // The rows have their places only after this pass of the event loop.
+    QTimer::singleShot(0, this, &TPageThumbnails::renderVisible);
+}
+
+void TPageThumbnails::renderVisible()
+{
+    if (!m_list->isVisible())
+        return;
+    // Rows are placed lazily; they must have their places to be in view.
+    m_list->doItemsLayout();
+    const QRect view = m_list->viewport()->rect();
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem* item = m_list->item(row);
+        if (item->data(kRenderedRole).toBool() || !m_list->visualItemRect(item).intersects(view))
+            continue;
+        item->setIcon(QIcon(QPixmap::fromImage(m_render(row + 1, kThumbnailWidth))));
+        item->setData(kRenderedRole, true);
+        ++m_rendered;
+    }
+}
+
+} // namespace orv
