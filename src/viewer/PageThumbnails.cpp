@@ -26,11 +26,8 @@ TPageThumbnails::TPageThumbnails(Renderer render, QWidget* parent)
     m_list->setWrapping(false);
     m_list->setMovement(QListView::Static);
     m_list->setResizeMode(QListView::Adjust);
-    // Every row the same size, drawn or not, so rows keep their places.
-    const QSize icon(kThumbnailWidth, kThumbnailWidth * 13 / 10);
-    m_list->setIconSize(icon);
-    m_list->setUniformItemSizes(true);
-    m_list->setGridSize(icon + QSize(16, 28));
+    m_list->setIconSize(QSize(kThumbnailWidth, kThumbnailWidth * 13 / 10));
+    m_list->setGridSize(rowSize() + QSize(8, 8));
     m_outline = new QLabel(this);
     m_outline->setObjectName("OutlineEmpty");
     m_outline->setAlignment(Qt::AlignCenter);
@@ -43,6 +40,8 @@ TPageThumbnails::TPageThumbnails(Renderer render, QWidget* parent)
     // Scrolling brings rows into view; they are drawn once the scroll settles.
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &TPageThumbnails::renderVisible);
 }
+
+QSize TPageThumbnails::rowSize() const { return m_list->iconSize() + QSize(8, 24); }
 
 void TPageThumbnails::showMode(int32_t mode) { setCurrentWidget(mode == 2 ? static_cast<QWidget*>(m_outline) : m_list); }
 
@@ -60,6 +59,8 @@ void TPageThumbnails::follow(int32_t pageCount, int32_t viewPage, uint64_t revis
     while (m_list->count() < pageCount) {
         auto* item = new QListWidgetItem(QString::number(m_list->count() + 1), m_list);
         item->setTextAlignment(Qt::AlignHCenter);
+        // Every row the same size, drawn or not, so rows keep their places.
+        item->setSizeHint(rowSize());
     }
     {
         const QSignalBlocker quiet(m_list);

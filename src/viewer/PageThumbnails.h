@@ -43,6 +43,7 @@ protected:
 
 private:
     void renderVisible();
+    QSize rowSize() const;
 
     Renderer m_render;
     QListWidget* m_list = nullptr;

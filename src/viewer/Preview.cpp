@@ -297,6 +297,7 @@ QSize TPreview::sizeHint() const
 
 void TPreview::relayout()
 {
+    placePagePanel();
     const TZoomFrame frame = zoomFrame();
     if (m_zoomMode == TZoomMode::FitInWindow) {
         if (const std::optional<int32_t> fit = fitInWindowZoom(frame))
@@ -460,11 +461,18 @@ void TPreview::setSidePanel(int32_t mode)
         m_thumbnails->showMode(mode);
     }
     const bool show = mode != 0;
-    if (show && m_thumbnails->isHidden() && m_pageSplitter->width() > 4 * kPagePanelWidth
-        && m_pageSplitter->sizes().value(0) == 0)
-        m_pageSplitter->setSizes({kPagePanelWidth, m_pageSplitter->width() - kPagePanelWidth});
     m_thumbnails->setVisible(show);
     layoutAgain();
+}
+
+void TPreview::placePagePanel()
+{
+    // The first time it shows with room the panel takes a thumbnail's
+    // width; after that the splitter keeps what the user made of it.
+    if (m_pagePanelPlaced || m_thumbnails->isHidden() || m_pageSplitter->width() <= 4 * kPagePanelWidth)
+        return;
+    m_pagePanelPlaced = true;
+    m_pageSplitter->setSizes({kPagePanelWidth, m_pageSplitter->width() - kPagePanelWidth});
 }
 
 QImage TPreview::thumbnailOf(int32_t pageNumber, int width) const

@@ -142,6 +142,7 @@ private:
     void showZoomMode();
     void paintPage(QPainter& painter);
     QImage thumbnailOf(int32_t pageNumber, int width) const;
+    void placePagePanel();
     void layoutFollowingClick(QPoint pressPoint, QSize oldPage);
 
     // A menu entry whose caption is an interface text, kept for switches
@@ -186,6 +187,7 @@ private:
     TPageThumbnails* m_thumbnails = nullptr;
     int32_t m_pagePanel = 0;
     int32_t m_lastPagePanel = 1;
+    bool m_pagePanelPlaced = false;
     QTabWidget* m_sidePanel = nullptr;
     QPlainTextEdit* m_findTraceBox = nullptr;
     QStatusBar* m_statusBar = nullptr;
