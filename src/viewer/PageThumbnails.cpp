@@ -49,6 +49,8 @@ void TPageThumbnails::setOutlineText(const QString& text) { m_outline->setText(t
 
 void TPageThumbnails::follow(int32_t pageCount, int32_t viewPage, uint64_t revision)
 {
+    // Rows come and go here; none may be drawn until they match the pages.
+    const QSignalBlocker quietScroll(m_list->verticalScrollBar());
     if (revision != m_revision) {
         m_revision = revision;
         for (int row = 0; row < m_list->count(); ++row)

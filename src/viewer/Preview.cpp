@@ -481,7 +481,8 @@ QImage TPreview::thumbnailOf(int32_t pageNumber, int width) const
     const double ppi = screenPixelsPerInch();
     TScreenView view;
     view.screenPpi = ppi;
-    view.zoomPercent = std::max<int32_t>(1, static_cast<int32_t>(width * 100 / (page.Width * ppi)));
+    const double fullWidth = std::max(page.Width * ppi, 1.0);
+    view.zoomPercent = std::clamp(static_cast<int32_t>(width * 100 / fullWidth), 1, 100);
     view.controlSize = pagePixels(page.Width, page.Height, ppi, view.zoomPercent);
     QImage image(view.controlSize, QImage::Format_RGB32);
     image.fill(Qt::white);

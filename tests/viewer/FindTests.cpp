@@ -198,7 +198,9 @@ TEST_F(FindTest, DisplayFindToolbarAcceptsOnlyZeroToTwo)
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.parentWidget(), preview().findDock(true));
     EXPECT_EQ(bar.window()->focusWidget(), bar.searchBox());
-    EXPECT_LT(preview().findDock(true)->geometry().bottom(), area().geometry().top() + 1);
+    // The area sits in the page splitter; the docks beside that splitter.
+    const auto areaTop = [&] { return area().mapTo(preview().findDock(true)->parentWidget(), QPoint(0, 0)).y(); };
+    EXPECT_LT(preview().findDock(true)->geometry().bottom(), areaTop() + 1);
     const QRect areaWithBar = area().geometry();
 
     put("DisplayFindToolbar", 3);
@@ -208,7 +210,7 @@ TEST_F(FindTest, DisplayFindToolbarAcceptsOnlyZeroToTwo)
 
     put("DisplayFindToolbar", 1);
     EXPECT_EQ(bar.parentWidget(), preview().findDock(false));
-    EXPECT_GT(preview().findDock(false)->geometry().top(), area().geometry().bottom() - 1);
+    EXPECT_GT(preview().findDock(false)->geometry().top(), areaTop() + area().height() - 2);
     put("DisplayFindToolbar", 0);
     EXPECT_FALSE(bar.isVisible());
     EXPECT_EQ(get("DisplayFindToolbar").toInt32(), 0);
