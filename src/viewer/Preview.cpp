@@ -169,7 +169,7 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     // Every text of the current language, English at start.
     applyLanguage();
     connect(qApp, &QApplication::focusChanged, this, &TPreview::onFocusChanged);
-    qApp->installEventFilter(this);
+    watchKeys(this);
     relayout();
 }
 
@@ -177,7 +177,6 @@ TPreview::~TPreview()
 {
     // The children outlive this part of the object while they are torn
     // down; nothing they say may reach it any more.
-    qApp->removeEventFilter(this);
     QObject::disconnect(qApp, nullptr, this, nullptr);
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
@@ -1007,8 +1006,26 @@ bool TPreview::filterCharacterKey(QObject* watched, QKeyEvent* event)
     return true;
 }
 
+void TPreview::watchKeys(QWidget* widget)
+{
+    // Every widget of the preview, not the menus and windows it opens,
+    // hands its keys and clicks to the preview first.
+    if (widget != this && widget->isWindow())
+        return;
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        watchKeys(child);
+}
+
 bool TPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ChildAdded) {
+        // Widgets that join later (host buttons, the find toolbar moved
+        // between docks) are watched as well.
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchKeys(child);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && filterCharacterKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
     if (watched == m_findTraceBox->viewport()) {

@@ -168,6 +168,7 @@ private:
     void repeatStep();
     void onFocusChanged(QWidget* old, QWidget* now);
     bool filterCharacterKey(QObject* watched, QKeyEvent* event);
+    void watchKeys(QWidget* widget);
     void scrollBy(int dx, int dy);
     void pageUpOrDown(int direction);
 
