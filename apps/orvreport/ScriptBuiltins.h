@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptValue.h"
+
 #include <orvreport/Variant.h>
 
 #include <cstddef>
@@ -13,15 +15,18 @@ namespace orv::script {
 inline constexpr HResult kInvalidArgument = 0x800A0005;
 
 // A function the language itself provides (CStr, Len, Mid ...). Builtins
-// take precedence over the engine's operations of the same name.
+// take precedence over the engine's operations of the same name. Most take
+// single values; those that take or give arrays (Array, UBound, Split, Join,
+// TypeName) work on script values.
 struct Builtin {
     const char* name;
     size_t minArguments;
     size_t maxArguments;
-    Variant (*body)(const std::vector<Variant>& args);
+    Variant (*body)(const std::vector<Variant>& args) = nullptr;
+    Value (*valueBody)(const std::vector<Value>& args) = nullptr;
 
     // Checks the argument count and that none is omitted, then runs the body.
-    Variant call(const std::vector<Variant>& args) const;
+    Value call(const std::vector<Value>& args) const;
 };
 
 // Names are case-insensitive; null or nothing when the name is not predefined.

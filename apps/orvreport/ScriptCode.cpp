@@ -4,21 +4,46 @@
 
 namespace orv::script {
 
-void TScriptCodeWriter::beginStatement()
+void TScriptCodeWriter::beginStatement(int line)
 {
-    m_statementStart = m_code.size();
-    m_code.append(sizeof(uint32_t), '\0'); // the length, known at the end
+    m_statementStart = m_code->size();
+    m_code->append(sizeof(uint32_t), '\0'); // the length, known at the end
+    writeNumber(static_cast<uint32_t>(line));
+    m_codeStart = m_code->size();
 }
 
 void TScriptCodeWriter::endStatement()
 {
-    const auto length = static_cast<uint32_t>(m_code.size() - m_statementStart - sizeof(uint32_t));
-    std::memcpy(m_code.data() + m_statementStart, &length, sizeof length);
+    const auto length = static_cast<uint32_t>(m_code->size() - m_codeStart);
+    std::memcpy(m_code->data() + m_statementStart, &length, sizeof length);
 }
 
 void TScriptCodeWriter::add(Op op)
 {
-    m_code += static_cast<char>(op);
+    *m_code += static_cast<char>(op);
+}
+
+size_t TScriptCodeWriter::addJump(Op op)
+{
+    add(op);
+    const size_t at = m_code->size();
+    m_code->append(sizeof(uint32_t), '\0');
+    return at;
+}
+
+size_t TScriptCodeWriter::addLoop(Op op, uint32_t name, uint32_t loop)
+{
+    add(op, name);
+    writeNumber(loop);
+    const size_t at = m_code->size();
+    m_code->append(sizeof(uint32_t), '\0');
+    return at;
+}
+
+void TScriptCodeWriter::setTarget(size_t at, size_t target)
+{
+    const auto offset = static_cast<uint32_t>(target);
+    std::memcpy(m_code->data() + at, &offset, sizeof offset);
 }
 
 void TScriptCodeWriter::add(Op op, uint32_t index)
@@ -27,10 +52,15 @@ void TScriptCodeWriter::add(Op op, uint32_t index)
     writeNumber(index);
 }
 
+void TScriptCodeWriter::add(Op op, uint32_t index, uint32_t second)
+{
+    add(op, index);
+    writeNumber(second);
+}
+
 void TScriptCodeWriter::addCall(uint32_t name, uint32_t arguments)
 {
-    add(Op::Call, name);
-    writeNumber(arguments);
+    add(Op::Call, name, arguments);
 }
 
 void TScriptCodeWriter::addLong(int32_t value)
@@ -53,11 +83,11 @@ void TScriptCodeWriter::addQuotedText(std::string_view quoted)
         ++doubled;
     add(Op::Text, static_cast<uint32_t>(inside.size() - doubled));
     if (doubled == 0) {
-        m_code.append(inside);
+        m_code->append(inside);
         return;
     }
     for (size_t i = 0; i < inside.size(); ++i) {
-        m_code += inside[i];
+        *m_code += inside[i];
         if (inside[i] == '"')
             ++i; // the second quote of a pair
     }
@@ -66,15 +96,16 @@ void TScriptCodeWriter::addQuotedText(std::string_view quoted)
 void TScriptCodeWriter::writeNumber(uint32_t value)
 {
     while (value >= 0x80) {
-        m_code += static_cast<char>((value & 0x7F) | 0x80);
+        *m_code += static_cast<char>((value & 0x7F) | 0x80);
         value >>= 7;
     }
-    m_code += static_cast<char>(value);
+    *m_code += static_cast<char>(value);
 }
 
 std::string_view TScriptCodeReader::nextStatement()
 {
     const auto length = readFixed<uint32_t>();
+    m_line = static_cast<int>(readNumber());
     const std::string_view statement = m_code.substr(m_pos, length);
     m_pos += length;
     return statement;
@@ -97,8 +128,23 @@ Instruction TScriptCodeReader::next()
         m_pos += instruction.index;
         break;
     case Op::Call:
+    case Op::AssignItem:
+    case Op::ReDim:
         instruction.index = readNumber();
         instruction.arguments = readNumber();
+        break;
+    case Op::Jump:
+    case Op::JumpIfFalse:
+    case Op::JumpIfTrue:
+        instruction.target = readFixed<uint32_t>();
+        break;
+    case Op::ForStart:
+    case Op::ForNext:
+    case Op::ForEachStart:
+    case Op::ForEachNext:
+        instruction.index = readNumber();
+        instruction.arguments = readNumber();
+        instruction.target = readFixed<uint32_t>();
         break;
     case Op::Value:
     case Op::Name:

@@ -1,9 +1,13 @@
 #include "ScriptHost.h"
 
-#include "ScriptInterpreter.h"
+#include "ScriptMessageText.h"
+
 #include "ScriptParser.h"
 
 #include "platform/QtUiServices.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace orv {
 
@@ -23,6 +27,23 @@ std::string oneLine(const std::string& text)
         }
     }
     return line;
+}
+
+// A value given on the command line: a Long or a Double when the whole text
+// is one, else the text.
+Variant commandLineValue(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    int32_t whole = 0;
+    if (auto [end, fault] = std::from_chars(first, last, whole); fault == std::errc() && end == last && !text.empty())
+        return whole;
+    const bool numeric = !text.empty() && (text[0] == '-' || text[0] == '.' || (text[0] >= '0' && text[0] <= '9'));
+    double real = 0;
+    if (auto [end, fault] = std::from_chars(first, last, real);
+        numeric && fault == std::errc() && end == last && std::isfinite(real))
+        return real;
+    return text;
 }
 
 } // namespace
@@ -66,9 +87,19 @@ void TScriptHost::handToPerson()
 
 ExitStatus TScriptHost::run(const std::string& scriptName, std::string_view source)
 {
+    std::vector<std::string> names;
+    std::vector<Variant> values;
+    for (const auto& [name, value] : m_options.variables) {
+        if (!TScriptParser::isVariableName(name)) {
+            m_err << "orvreport: --set " << shownSource(name) << ": not a name a script variable can have\n";
+            return ExitBadInput;
+        }
+        names.push_back(name);
+        values.push_back(commandLineValue(value));
+    }
     script::Program program;
     try {
-        program = TScriptParser::parse(source);
+        program = TScriptParser::parse(source, names);
     } catch (const TScriptSyntaxError& e) {
         m_err << "orvreport: " << scriptName << ':' << e.line() << ": " << e.what() << '\n';
         return ExitBadInput;
@@ -79,7 +110,9 @@ ExitStatus TScriptHost::run(const std::string& scriptName, std::string_view sour
             m_view = std::make_unique<TORVREP>(*m_engine);
     }
     TScriptInterpreter interpreter(*m_engine, m_ui, m_out);
-    return interpreter.run(program) ? ExitRan : ExitFailed;
+    interpreter.reportFailuresTo(m_err, scriptName, source);
+    interpreter.setStatementLimit(m_options.statementLimit);
+    return interpreter.run(program, values) ? ExitRan : ExitFailed;
 }
 
 } // namespace orv

@@ -3,13 +3,17 @@
 #include <orvreport/OrvReportEngineEvents.h>
 #include <orvreport/ReportEngine.h>
 #include <orvreport/TORVREP.h>
+#include "ScriptInterpreter.h"
 #include "platform/ScriptedUiServices.h"
 #include "platform/UiServices.h"
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -43,14 +47,21 @@ public:
         // The control shows the engine from the start, so the script's viewer
         // operations act on a real preview.
         bool window = false;
+        // How many statements the script may run (0: no limit).
+        uint64_t statementLimit = TScriptInterpreter::kDefaultStatementLimit;
+        // Variables set before the script runs (`--set NAME=VALUE`), each
+        // value a Long, a Double or a String as its text reads.
+        std::vector<std::pair<std::string, std::string>> variables = {};
     };
 
     TScriptHost(std::ostream& out, std::ostream& err, Options options);
     ~TScriptHost();
 
-    // Parses the whole script; a script that does not parse is reported on
-    // err as "orvreport: NAME:LINE: what is wrong" and nothing runs.
-    // Otherwise creates the engine and runs the script against it.
+    // Parses the whole script; a script that does not parse, or a variable
+    // to set that the script cannot have, is reported on err as
+    // "orvreport: NAME:LINE: what is wrong" and nothing runs. Otherwise
+    // creates the engine and runs the script against it; failures are also
+    // reported on err as "NAME:LINE: message -- statement".
     ExitStatus run(const std::string& scriptName, std::string_view source);
 
     // The engine the script ran against; null until a script parsed.

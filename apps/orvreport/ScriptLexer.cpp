@@ -218,6 +218,7 @@ void TScriptLexer::lexOperator()
     case '-': kind = Kind::Minus; break;
     case '*': kind = Kind::Star; break;
     case '/': kind = Kind::Slash; break;
+    case '\\': kind = Kind::Backslash; break;
     case '&': kind = Kind::Ampersand; break;
     case '=': kind = Kind::Equal; break;
     case '(': kind = Kind::LeftParen; break;

@@ -28,6 +28,7 @@ struct TScriptToken {
         Minus,
         Star,
         Slash,
+        Backslash,
         Ampersand,
         Equal,
         NotEqual,

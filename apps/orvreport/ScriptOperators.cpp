@@ -1,5 +1,6 @@
 #include "ScriptOperators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -96,6 +97,18 @@ Variant arithmetic(BinaryOperator op, const Variant& left, const Variant& right)
     }
 }
 
+// VB's \ and Mod: whole numbers of the narrower integer types stay of that
+// type, anything wider is rounded to a Long first.
+Variant integerArithmetic(BinaryOperator op, const Variant& left, const Variant& right)
+{
+    const NumericKind kind = std::min(std::max(arithmeticKind(left), arithmeticKind(right)), NumericKind::Long);
+    const int64_t a = left.toInt32();
+    const int64_t b = right.toInt32();
+    if (b == 0)
+        throw EngineError(kDivisionByZero, "Division by zero");
+    return numberOfKind(static_cast<double>(op == BinaryOperator::Modulo ? a % b : a / b), kind);
+}
+
 Variant add(const Variant& left, const Variant& right)
 {
     // Text joins text; Empty beside text counts as "".
@@ -182,6 +195,9 @@ Variant applyBinary(BinaryOperator op, const Variant& left, const Variant& right
     case BinaryOperator::Multiply:
     case BinaryOperator::Divide:
         return arithmetic(op, left, right);
+    case BinaryOperator::IntegerDivide:
+    case BinaryOperator::Modulo:
+        return integerArithmetic(op, left, right);
     case BinaryOperator::And:
     case BinaryOperator::Or:
         return logical(op, left, right);

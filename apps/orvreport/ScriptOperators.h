@@ -11,6 +11,8 @@ enum class BinaryOperator {
     Subtract,
     Multiply,
     Divide,
+    IntegerDivide, // \ : both sides rounded to whole numbers, the quotient cut toward zero
+    Modulo,        // Mod: the remainder of the integer division, with the left side's sign
     Concatenate,
     Equal,
     NotEqual,

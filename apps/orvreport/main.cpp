@@ -1,5 +1,6 @@
 // orvreport: runs a report script against one control of the engine.
 
+#include "CommandTable.h"
 #include "DemoImages.h"
 #include "PreviewWindow.h"
 #include "ReportSummary.h"
@@ -9,66 +10,151 @@
 #include <QApplication>
 #include <QFileInfo>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvreport run SCRIPT [--events] [--preview [--grab FILE.png] [--size WxH]]\n"
-    "       orvreport demo [--events] [--preview [--grab FILE.png] [--size WxH]]\n"
-    "       orvreport --version\n"
-    "  --events   print every event the control fires\n"
-    "  --preview  show the control in a window after the script, until it is closed\n"
-    "  --grab     write a picture of the control in that window to FILE.png and exit\n"
-    "  --size     the window's size in pixels (default 1000x800)\n";
-
 struct CommandLine {
-    std::string scriptPath; // empty for the demo until it is found
+    std::string scriptPath; // empty for the demo until it is found; "-" for standard input
     bool demo = false;
     bool events = false;
     bool preview = false;
     std::string grabPath; // empty: show the window until it is closed
     QSize windowSize = orv::TPreviewWindow::kDefaultSize;
+    uint64_t statementLimit = orv::kDefaultStatementLimit;
+    std::vector<std::pair<std::string, std::string>> variables;
 };
 
-std::optional<CommandLine> parseCommandLine(int argc, char** argv)
+// What the command line asks for: a script to run, or an answer already
+// given (help, version, a wrong command line) with its exit status.
+struct Request {
+    std::optional<CommandLine> line;
+    int status = orv::ExitRan;
+};
+
+Request badCommandLine(const std::string& command, const std::string& message)
+{
+    std::cerr << "orvreport" << (command.empty() ? "" : " " + command) << ": " << message << '\n'
+              << "Try 'orvreport " << (command.empty() ? "" : command + " ") << "--help'.\n";
+    return {std::nullopt, orv::ExitBadInput};
+}
+
+// Takes one option of the command, with its value.
+std::optional<std::string> applyOption(CommandLine& line, const orv::cli::Option& option, const std::string& value)
+{
+    const std::string name = option.name;
+    if (name == "--events")
+        line.events = true;
+    else if (name == "--preview")
+        line.preview = true;
+    else if (name == "--grab")
+        line.grabPath = value;
+    else if (name == "--size") {
+        const std::optional<QSize> size = orv::parseWindowSize(value);
+        if (!size)
+            return "--size takes WIDTHxHEIGHT in pixels, not '" + value + "'";
+        line.windowSize = *size;
+    } else if (name == "--max-statements") {
+        uint64_t limit = 0;
+        const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), limit);
+        if (value.empty() || fault != std::errc() || end != value.data() + value.size())
+            return "--max-statements takes a whole number, not '" + value + "'";
+        line.statementLimit = limit;
+    } else if (name == "--set") {
+        const size_t equals = value.find('=');
+        if (equals == std::string::npos || equals == 0)
+            return "--set takes NAME=VALUE, not '" + value + "'";
+        line.variables.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    }
+    return std::nullopt;
+}
+
+Request parseCommandLine(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        orv::cli::writeUsage(std::cerr);
+        return {std::nullopt, orv::ExitBadInput};
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        orv::cli::writeHelp(std::cout);
+        return {};
+    }
+    if (args[0] == "--version") {
+        std::cout << "orvreport " << orv::kVersionText << '\n';
+        return {};
+    }
+    const orv::cli::Command* command = orv::cli::findCommand(args[0]);
+    if (!command)
+        return badCommandLine("", (args[0].starts_with("-") ? "unknown option '" : "unknown command '") + args[0]
+                                      + "'");
+    const std::string name = command->name;
+    if (name == "help") {
+        if (args.size() > 2)
+            return badCommandLine(name, "unexpected argument '" + args[2] + "'");
+        if (args.size() == 1) {
+            orv::cli::writeHelp(std::cout);
+            return {};
+        }
+        const orv::cli::Command* topic = orv::cli::findCommand(args[1]);
+        if (!topic)
+            return badCommandLine(name, "unknown command '" + args[1] + "'");
+        orv::cli::writeCommandHelp(std::cout, *topic);
+        return {};
+    }
     CommandLine line;
-    size_t options = 1;
-    if (args.size() >= 2 && args[0] == "run" && !args[1].starts_with("--")) {
-        line.scriptPath = args[1];
-        options = 2;
-    } else if (!args.empty() && args[0] == "demo") {
-        line.demo = true;
-    } else {
-        return std::nullopt;
+    line.demo = name == "demo";
+    std::vector<std::string> operands;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            orv::cli::writeCommandHelp(std::cout, *command);
+            return {};
+        }
+        if (!arg.starts_with("-") || arg == "-") {
+            operands.push_back(arg);
+            continue;
+        }
+        // --option VALUE or --option=VALUE
+        const size_t equals = arg.find('=');
+        const orv::cli::Option* option = orv::cli::findOption(*command, arg.substr(0, equals));
+        if (!option)
+            return badCommandLine(name, "unknown option '" + arg.substr(0, equals) + "'");
+        std::string value;
+        if (option->value == orv::cli::Option::Value::None) {
+            if (equals != std::string::npos)
+                return badCommandLine(name, std::string(option->name) + " takes no value");
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return badCommandLine(name, std::string(option->name) + " needs a value: " + option->placeholder);
+        }
+        if (std::optional<std::string> fault = applyOption(line, *option, value))
+            return badCommandLine(name, *fault);
     }
-    for (size_t i = options; i < args.size(); ++i) {
-        if (args[i] == "--events")
-            line.events = true;
-        else if (args[i] == "--preview")
-            line.preview = true;
-        else if (args[i] == "--grab" && i + 1 < args.size())
-            line.grabPath = args[++i];
-        else if (args[i] == "--size" && i + 1 < args.size()) {
-            const std::optional<QSize> size = orv::parseWindowSize(args[++i]);
-            if (!size)
-                return std::nullopt;
-            line.windowSize = *size;
-        } else
-            return std::nullopt;
-    }
+    const size_t wanted = line.demo ? 0 : 1;
+    if (operands.size() > wanted)
+        return badCommandLine(name, "unexpected argument '" + operands[wanted] + "'");
+    if (operands.size() < wanted)
+        return badCommandLine(name, "missing SCRIPT (a file, or - for standard input)");
+    if (!line.demo)
+        line.scriptPath = operands[0];
     // A picture or a size is only for the window.
     if ((!line.grabPath.empty() || line.windowSize != orv::TPreviewWindow::kDefaultSize) && !line.preview)
-        return std::nullopt;
-    return line;
+        return badCommandLine(name, "--grab and --size need --preview");
+    return {line};
 }
 
 // The demo as checked out beside the current directory, in the source tree,
@@ -84,9 +170,15 @@ std::optional<std::string> findDemoScript()
 }
 
 // The script's text in one piece of its own size: a long script is read
-// without a copy growing beside it.
+// without a copy growing beside it. "-" reads standard input to its end.
 std::optional<std::string> readScript(const std::string& path)
 {
+    if (path == "-") {
+        std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        if (std::cin.bad())
+            return std::nullopt;
+        return text;
+    }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return std::nullopt;
@@ -117,15 +209,10 @@ void chooseQtPlatform()
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::cout << "orvreport " << orv::kVersionText << '\n';
-        return orv::ExitRan;
-    }
-    std::optional<CommandLine> line = parseCommandLine(argc, argv);
-    if (!line) {
-        std::cerr << kUsage;
-        return orv::ExitBadInput;
-    }
+    Request request = parseCommandLine(argc, argv);
+    if (!request.line)
+        return request.status;
+    std::optional<CommandLine>& line = request.line;
     if (line->demo) {
         std::optional<std::string> demo = findDemoScript();
         if (!demo) {
@@ -136,7 +223,8 @@ int main(int argc, char** argv)
     }
     const std::optional<std::string> source = readScript(line->scriptPath);
     if (!source) {
-        std::cerr << "orvreport: " << line->scriptPath << ": cannot read the script\n";
+        std::cerr << "orvreport: " << (line->scriptPath == "-" ? "standard input" : line->scriptPath)
+                  << ": cannot read the script\n";
         return orv::ExitBadInput;
     }
 
@@ -147,8 +235,9 @@ int main(int argc, char** argv)
         return orv::ExitBadInput;
     }
 
-    orv::TScriptHost host(std::cout, std::cerr, {line->events, line->preview});
-    const orv::ExitStatus status = host.run(line->scriptPath, *source);
+    orv::TScriptHost host(std::cout, std::cerr,
+                          {line->events, line->preview, line->statementLimit, line->variables});
+    const orv::ExitStatus status = host.run(line->scriptPath == "-" ? "<stdin>" : line->scriptPath, *source);
     if (status == orv::ExitBadInput)
         return status;
     orv::ExitStatus result = status;
