@@ -2,6 +2,7 @@
 
 #include "ScriptLimits.h"
 
+#include <algorithm>
 #include <string>
 
 namespace orv::cli {
@@ -73,6 +74,43 @@ std::string roff(std::string_view text)
     return result;
 }
 
+// Text broken at spaces into lines of at most 79 characters, every line
+// after the first indented; the first starts at `column`.
+std::string wrapped(std::string_view text, size_t column, size_t indent)
+{
+    constexpr size_t kWidth = 79;
+    std::string result;
+    while (!text.empty()) {
+        size_t end = text.size();
+        if (column + end > kWidth) {
+            const size_t space = text.rfind(' ', kWidth > column ? kWidth - column : 0);
+            end = space == std::string_view::npos || space == 0 ? text.find(' ') : space;
+            end = std::min(end, text.size());
+        }
+        result += text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!text.empty()) {
+            result += '\n' + std::string(indent, ' ');
+            column = indent;
+        }
+    }
+    return result;
+}
+
+void writeOptions(std::ostream& out, const Command& command)
+{
+    constexpr size_t kHelpColumn = 22;
+    for (const Option& option : command.options) {
+        const std::string spelling = "  " + optionSpelling(option);
+        out << spelling;
+        if (spelling.size() + 1 > kHelpColumn)
+            out << '\n' << std::string(kHelpColumn, ' ');
+        else
+            out << std::string(kHelpColumn - spelling.size(), ' ');
+        out << wrapped(option.help, kHelpColumn, kHelpColumn) << '\n';
+    }
+}
+
 std::string optionNames(const Command& command)
 {
     std::string names = "--help";
@@ -116,14 +154,10 @@ void writeCommandHelp(std::ostream& out, const Command& command)
 {
     out << "usage: " << synopsis(command) << "\n\n" << command.summary << ".\n";
     if (*command.details)
-        out << command.details << '\n';
+        out << wrapped(command.details, 0, 0) << '\n';
     if (!command.options.empty())
         out << "\noptions:\n";
-    for (const Option& option : command.options) {
-        const std::string spelling = optionSpelling(option);
-        out << "  " << spelling << std::string(spelling.size() < 26 ? 26 - spelling.size() : 1, ' ') << option.help
-            << '\n';
-    }
+    writeOptions(out, command);
 }
 
 void writeHelp(std::ostream& out)
@@ -138,11 +172,7 @@ void writeHelp(std::ostream& out)
         if (command.options.empty())
             continue;
         out << '\n' << command.name << " options:\n";
-        for (const Option& option : command.options) {
-            const std::string spelling = optionSpelling(option);
-            out << "  " << spelling << std::string(spelling.size() < 26 ? 26 - spelling.size() : 1, ' ')
-                << option.help << '\n';
-        }
+        writeOptions(out, command);
     }
     out << "\nexit status:\n";
     for (const auto& [status, meaning] : kExitStatus)

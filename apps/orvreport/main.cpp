@@ -44,8 +44,9 @@ struct Request {
 
 Request badCommandLine(const std::string& command, const std::string& message)
 {
+    const bool ownHelp = !command.empty() && command != "help";
     std::cerr << "orvreport" << (command.empty() ? "" : " " + command) << ": " << message << '\n'
-              << "Try 'orvreport " << (command.empty() ? "" : command + " ") << "--help'.\n";
+              << "Try 'orvreport " << (ownHelp ? command + " " : "") << "--help'.\n";
     return {std::nullopt, orv::ExitBadInput};
 }
 

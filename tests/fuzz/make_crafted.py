@@ -244,6 +244,12 @@ def seeds(folder):
         os.path.join(scripts, 'report.orv'): (b'Option Explicit\nDim f\nNewPage 8.5, 11\n'
                                               b'AddText "t", "Hello", 1, 1, 0, 0, "Arial", 12\n'
                                               b'f = "out"\nprint SaveToPDF(f), Len(f) & Mid("abc", 2, 1)\n'),
+        os.path.join(scripts, 'blocks.orv'): (b'Function F(n)\n  If n > 1 Then\n    F = n * F(n - 1)\n  ElseIf n = 1 Then\n'
+                                              b'    F = 1\n  Else\n    Exit Function\n  End If\nEnd Function\n'
+                                              b'Dim a(3)\nFor i = 0 To 3 Step 1\n  a(i) = F(i)\nNext\n'
+                                              b'For Each v In Split(Join(a, ","), ",")\n  Do While v > 2\n'
+                                              b'    v = v \\ 2 Mod 5\n  Loop\nNext\n'
+                                              + b'If 1 Then\n' * 300 + b'End If\n' * 300),
         os.path.join(fields, 'pages.txt'): b"'Page ' + TRANSFORM(_PAGENO) + \" of \" + TRANSFORM(_PAGETOTAL)",
         os.path.join(fields, 'padding.txt'): b'STR(_PAGENO, 65535)+' * 40,
         os.path.join(fields, 'unbalanced.txt'): b"ALLTRIM(STR(_PAGETOTAL,4,2)))('x",
