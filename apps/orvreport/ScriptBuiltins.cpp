@@ -174,6 +174,7 @@ Value split(const std::vector<Value>& args)
             break;
         items.emplace_back(text.substr(from, found - from));
         from = found + separator.size();
+        checkArrayBound(static_cast<int32_t>(items.size()));
     }
     items.emplace_back(text.substr(from));
     return Value(std::move(items));
