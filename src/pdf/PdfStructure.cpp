@@ -45,11 +45,25 @@ void TPdfStructureTree::begin(TPdfCanvas& canvas, const TPdfContentRole& role)
         return;
     }
     TPdfDictionary& page = canvas.page();
+    const int32_t parent = groupOf(role.groups);
     std::vector<int32_t>& parents = m_parents[static_cast<size_t>(pageIndex(page))];
     const auto mcid = static_cast<int32_t>(parents.size());
     parents.push_back(static_cast<int32_t>(m_elements.size()));
-    m_elements.push_back({role.role, role.altText, role.language, page.objectNumber(), mcid, 0});
+    m_elements.push_back({role.role, role.altText, role.language, role.attributes, page.objectNumber(), mcid, 0,
+                          parent, {}});
     canvas.beginMarkedContent(role.role, "<</MCID " + std::to_string(mcid) + ">>");
+}
+
+int32_t TPdfStructureTree::groupOf(const std::vector<TPdfStructureGroup>& groups)
+{
+    int32_t parent = -1;
+    for (const TPdfStructureGroup& group : groups) {
+        auto [found, made] = m_groups.try_emplace({parent, group.key}, static_cast<int32_t>(m_elements.size()));
+        if (made)
+            m_elements.push_back({group.role, {}, {}, {}, 0, -1, 0, parent, group.key});
+        parent = found->second;
+    }
+    return parent;
 }
 
 void TPdfStructureTree::end(TPdfCanvas& canvas)
@@ -61,7 +75,7 @@ void TPdfStructureTree::addLink(TPdfDictionary& page, TPdfDictionary& annotation
 {
     const auto index = static_cast<int32_t>(m_parents.size());
     m_parents.push_back({static_cast<int32_t>(m_elements.size())});
-    m_elements.push_back({"Link", altText, {}, page.objectNumber(), -1, annotation.objectNumber()});
+    m_elements.push_back({"Link", altText, {}, {}, page.objectNumber(), -1, annotation.objectNumber(), -1, {}});
     annotation.add("StructParent", std::make_unique<TPdfNumber>(index));
     annotation.add("Contents", std::make_unique<TPdfText>(altText));
     // Tab order follows the structure.
@@ -76,15 +90,33 @@ void TPdfStructureTree::finish(TPdfXref& xref, TPdfDictionary& catalog, const st
     document.addName("Type", "StructElem");
     document.addName("S", "Document");
     document.addReference("P", root);
-    auto documentKids = std::make_unique<TPdfArray>();
     std::vector<TPdfDictionary*> elements;
     elements.reserve(m_elements.size());
-    for (const Element& element : m_elements) {
-        auto& dictionary = xref.addObject(std::make_unique<TPdfDictionary>());
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        elements.push_back(&xref.addObject(std::make_unique<TPdfDictionary>()));
+    // Kids in the order they were met; a group's kids are its elements.
+    std::vector<std::unique_ptr<TPdfArray>> kids(m_elements.size());
+    auto documentKids = std::make_unique<TPdfArray>();
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        const Element& element = m_elements[i];
+        TPdfDictionary& dictionary = *elements[i];
         dictionary.addName("Type", "StructElem");
         dictionary.addName("S", element.role);
-        dictionary.addReference("P", document);
+        if (element.parent < 0) {
+            dictionary.addReference("P", document);
+            documentKids->addReference(dictionary);
+        } else {
+            dictionary.addReference("P", *elements[static_cast<size_t>(element.parent)]);
+            auto& siblings = kids[static_cast<size_t>(element.parent)];
+            if (!siblings)
+                siblings = std::make_unique<TPdfArray>();
+            siblings->addReference(dictionary);
+        }
+        if (!element.key.empty())
+            continue;
         dictionary.add("Pg", referenceTo(element.page));
+        if (!element.attributes.empty())
+            dictionary.add("A", std::make_unique<TPdfVerbatim>(element.attributes));
         if (element.annotation != 0) {
             auto objectReference = std::make_unique<TPdfDictionary>();
             objectReference->setLineBreaks(false);
@@ -100,9 +132,10 @@ void TPdfStructureTree::finish(TPdfXref& xref, TPdfDictionary& catalog, const st
                            std::make_unique<TPdfText>(element.altText));
         if (!element.language.empty())
             dictionary.add("Lang", std::make_unique<TPdfText>(element.language));
-        documentKids->addReference(dictionary);
-        elements.push_back(&dictionary);
     }
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        if (kids[i])
+            elements[i]->add("K", std::move(kids[i]));
     document.add("K", std::move(documentKids));
     root.addReference("K", document);
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -9,6 +11,14 @@ namespace orv {
 class TPdfCanvas;
 class TPdfDictionary;
 class TPdfXref;
+
+// A grouping element content belongs to (Table, TBody, TR ...). Content
+// with the same group keys shares the group, even when other content came
+// between (a table running onto the next page).
+struct TPdfStructureGroup {
+    std::string role;
+    std::string key;
+};
 
 // What a piece of page content is in the document's logical structure: a
 // structure role ("P", "H1", "Figure" ...) or, with an empty role, an
@@ -19,6 +29,8 @@ struct TPdfContentRole {
     std::string artifactSubtype;          // of a pagination artifact: Header, Footer or none
     std::string altText;                  // Alt for Figure and Formula, E (expansion) for the others
     std::string language;                 // BCP 47, "" for the document's
+    std::vector<TPdfStructureGroup> groups; // outermost first
+    std::string attributes;               // a dictionary's source, e.g. "<</O /Table /Scope /Column>>"
 };
 
 // The structure roles a host may give content: the standard ones PDF/UA
@@ -42,17 +54,24 @@ public:
     void finish(TPdfXref& xref, TPdfDictionary& catalog, const std::string& language);
 
 private:
+    // An element or a group, in the order they were met: the order of the
+    // kids of each parent.
     struct Element {
-        std::string role, altText, language;
+        std::string role, altText, language, attributes;
         int32_t page = 0;        // object number of its page
         int32_t mcid = -1;       // its marked content, or
         int32_t annotation = 0;  // the annotation it holds (Link)
+        int32_t parent = -1;     // a group's position, -1 the document
+        std::string key;         // of a group
     };
     // The parent tree index of the current page, given on its first tagged
     // content.
     int32_t pageIndex(TPdfDictionary& page);
+    // The innermost group of a path, made where missing.
+    int32_t groupOf(const std::vector<TPdfStructureGroup>& groups);
 
     std::vector<Element> m_elements;
+    std::map<std::pair<int32_t, std::string>, int32_t> m_groups; // (parent, key) -> position
     // Parent tree: per index, the elements (by position) its page's MCIDs
     // or its annotation belong to.
     std::vector<std::vector<int32_t>> m_parents;

@@ -122,11 +122,12 @@ public:
             watermark.artifactSubtype = "Watermark";
             marked(watermark, [&] { drawPdfWatermark(m_export, m_place, m_page.WaterMark); });
         }
-        for (const TReportObject& object : m_page.Objects) {
+        for (int32_t i = 0; i < m_page.objectCount(); ++i) {
+            const TReportObject& object = m_page.Objects[static_cast<size_t>(i)];
             if (!structure || object.ObjType == ObjType::Annotation)
                 drawObject(object);
             else
-                marked(pdfContentRoleOf(m_page, object), [&] { drawObject(object); });
+                marked(m_export.contentRoles.roleOf(m_page, m_pageNumber, i), [&] { drawObject(object); });
             if (!proceed())
                 return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdfexport/PdfContentRoles.h"
 #include "platform/EventPacer.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct TPdfExport {
     std::vector<TPdfImageFile> imageCache;
     IPdfExportProgress* progress = nullptr;
     TEventPacer events{};
+    TPdfContentRoles contentRoles{}; // of tagged output
 
     std::string nextImageName() { return "im" + std::to_string(imageCounter++); }
 };

@@ -943,6 +943,12 @@ TEST_F(ReportPdfTest, TaggedReportsCarryTheirStructureAndMarkEverythingElseAsArt
                            Variant::missing(), "Arial", 9, 0, 0xFFFFFF, "", 0, 0, 0, " ");
     control.AddAnnotation("a", "Link", Currency::fromInches(1), Currency::fromInches(5), Currency::fromInches(2),
                           Currency::fromInches(0.5), "https://example.com/report", 1);
+    control.TableBegin("sales", 1, 6, 4);
+    control.TableColumn("Region", 2);
+    control.TableColumn("Units", 0, 1);
+    control.TableRow("North\t12");
+    control.TableFooterRow("Total\t12");
+    control.TableEnd();
 
     Variant untitled(scratch.path("untitled.pdf").toStdString());
     EXPECT_THROW(control.SaveToPDF(untitled, false, 0, 0), EngineError);
@@ -957,6 +963,12 @@ TEST_F(ReportPdfTest, TaggedReportsCarryTheirStructureAndMarkEverythingElseAsArt
     EXPECT_NE(structure.find("Sales grew in every region."), std::string::npos) << structure;
     EXPECT_LT(heading, structure.find("Figure")) << "reading order is the order of adding";
     EXPECT_EQ(structure.find("Page 1"), std::string::npos) << "the page number is an artifact";
+    size_t at = 0; // the table's elements, in order
+    for (const char* part : {"Table (block)", "THead", "TR", "TH", "/Scope /Column", "\"Region\"", "TBody", "TD",
+                             "\"North\"", "TFoot", "\"Total\""}) {
+        at = structure.find(part, at);
+        ASSERT_NE(at, std::string::npos) << part << " in " << structure;
+    }
 
     const ToolResult check = runTool("/usr/bin/python3", {QString(ORV_SOURCE_DIR) + "/tests/pdfexport/pdfua_check.py",
                                                           file, "--identified"});

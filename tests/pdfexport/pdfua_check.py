@@ -78,10 +78,14 @@ def check_structure(pdf, used, identified):
         for mcid in mcids:
             if mcid >= len(elements) or int(elements[mcid].K) != mcid:
                 fail("01-004", f"MCID {mcid} of page {page.objgen} does not map back to its element")
-    for element in tree.K.K:
+    pending = list(tree.K.K)
+    while pending:
+        element = pending.pop()
         role = str(element.S)
         if role in ("/Figure", "/Formula") and "/Alt" not in element:
             fail("13-004", f"{role} without alternative text")
+        if isinstance(element.get("/K"), pikepdf.Array):
+            pending.extend(kid for kid in element.K if isinstance(kid, pikepdf.Dictionary) and "/S" in kid)
     for page in pdf.pages:
         for annotation in page.obj.get("/Annots", []):
             if "/StructParent" not in annotation or "/Contents" not in annotation:
