@@ -2,9 +2,12 @@
 
 #include <orvreport/ReportEngine.h>
 #include <orvreport/TORVREP.h>
+#include "document/Report.h"
+#include "export/PageImageExport.h"
 #include "platform/ScriptedUiServices.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEventLoop>
 #include <QThread>
 
@@ -29,11 +32,16 @@ bool headlessPlatform()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-// The thread-affinity rule of the control, raised as Python's RuntimeError.
-[[noreturn]] void wrongThread()
+// The name Python gives the calling thread ("MainThread", "Thread-1 (work)").
+std::string currentThreadName()
 {
-    throw std::runtime_error("orvreport: an Engine can only be used on the thread that created it (the thread "
-                             "running Qt); create one engine per task on that thread instead of sharing it");
+    return py::module_::import("threading").attr("current_thread")().attr("name").cast<std::string>();
+}
+
+bool onMainThread()
+{
+    py::object threading = py::module_::import("threading");
+    return threading.attr("current_thread")().is(threading.attr("main_thread")());
 }
 
 } // namespace
@@ -45,9 +53,18 @@ void ensureQtApplication()
             throw std::runtime_error("orvreport: this process runs Qt without widgets (a QCoreApplication); "
                                      "the engine needs a QApplication");
         if (app->thread() != QThread::currentThread())
-            wrongThread();
+            throw std::runtime_error("orvreport: an Engine cannot be created on thread '" + currentThreadName()
+                                     + "': Qt runs on another thread of this process, and engines are created "
+                                       "and used there; hand the work to that thread instead");
         return;
     }
+    // Qt stays on the thread that starts it for the life of the process: a
+    // worker thread that started it would leave every later engine, the main
+    // thread's too, without a thread to run on once it ended.
+    if (!onMainThread())
+        throw std::runtime_error("orvreport: the first Engine must be created on the main thread, where Qt is "
+                                 "then started (this is thread '" + currentThreadName()
+                                 + "'); create engines on the main thread and hand them the work");
     if (!hasDisplay() && !std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt keeps argc and argv for the life of the application; the application
@@ -60,6 +77,7 @@ void ensureQtApplication()
 
 TPythonEngine::TPythonEngine(bool window)
     : m_owner(std::this_thread::get_id())
+    , m_ownerName(currentThreadName())
     , m_window(window)
 {
     ensureQtApplication();
@@ -106,10 +124,17 @@ TPythonEngine::~TPythonEngine()
     }
 }
 
-void TPythonEngine::checkUsable() const
+void TPythonEngine::checkThread() const
 {
     if (std::this_thread::get_id() != m_owner)
-        wrongThread();
+        throw std::runtime_error("orvreport: an Engine can only be used on the thread that created it (the thread "
+                                 "running Qt, here '" + m_ownerName + "'), and thread '" + currentThreadName()
+                                 + "' called it; create one engine per task on that thread instead of sharing it");
+}
+
+void TPythonEngine::checkUsable() const
+{
+    checkThread();
     if (!m_engine)
         throw std::runtime_error("orvreport: this Engine has been closed");
 }
@@ -158,6 +183,23 @@ std::vector<Variant> TPythonEngine::fire(const std::string& event, std::vector<V
     });
 }
 
+py::bytes TPythonEngine::pagePng(int32_t pageNumber, double pixelsPerInch)
+{
+    return asOneCall([&] {
+        if (pageNumber < 1 || pageNumber > m_engine->report().pageCount())
+            throw py::index_error("orvreport: the report has no page " + std::to_string(pageNumber));
+        if (!(pixelsPerInch > 0))
+            throw py::value_error("orvreport: a resolution must be above 0 pixels per inch");
+        const QImage image = pageImageAtResolution(m_engine->report(), pageNumber, pixelsPerInch);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            throw std::runtime_error("orvreport: page " + std::to_string(pageNumber) + " could not be encoded as PNG");
+        return py::bytes(png.constData(), static_cast<size_t>(png.size()));
+    });
+}
+
 void TPythonEngine::show(bool wait)
 {
     checkUsable();
@@ -178,8 +220,7 @@ void TPythonEngine::show(bool wait)
 
 void TPythonEngine::close()
 {
-    if (std::this_thread::get_id() != m_owner)
-        wrongThread();
+    checkThread();
     // OnDestroy reaches the handlers while the engine goes.
     m_view.reset();
     m_engine.reset();

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace orv {
@@ -18,9 +19,9 @@ class TScriptedUiServices;
 namespace orv::python {
 
 // One engine for Python, shown in a window (the control) only when asked.
-// It is created on the thread that runs Qt (the first thread that made an
-// engine) and every call must come from that thread; a call from any other
-// raises RuntimeError. Without a window, dialogs are answered without
+// It is created on the thread that runs Qt (the main thread, unless the host
+// started Qt elsewhere) and every call must come from that thread; a call
+// from any other raises RuntimeError naming both threads. Without a window, dialogs are answered without
 // showing (a message box takes its first button, a file dialog is
 // cancelled), so no script ever waits on an invisible dialog.
 class TPythonEngine {
@@ -32,6 +33,9 @@ public:
 
     // Raises RuntimeError on a foreign thread or after close().
     void checkUsable() const;
+
+    // Page pageNumber as a PNG image of pixelsPerInch.
+    pybind11::bytes pagePng(int32_t pageNumber, double pixelsPerInch);
 
     // Invokes one operation; an error raised by an event handler during the
     // call is raised after it.
@@ -60,6 +64,8 @@ public:
     void close();
 
 private:
+    // Raises RuntimeError on a foreign thread.
+    void checkThread() const;
     bool keepHandlerError(pybind11::error_already_set& error);
     // Runs body as one engine call: handler errors raised meanwhile are
     // raised when it returns.
@@ -67,6 +73,7 @@ private:
     auto asOneCall(Body&& body);
 
     std::thread::id m_owner;
+    std::string m_ownerName;
     bool m_window = false;
     std::unique_ptr<TScriptedUiServices> m_ui; // null with a window: real dialogs
     std::unique_ptr<TPythonEventSink> m_events;

@@ -8,6 +8,7 @@
 #include "PyVariant.h"
 #include "Signatures.h"
 #include <orvreport/Dispatch.h>
+#include "control/CodeTables.h"
 #include "platform/AsciiText.h"
 
 #include <pybind11/pybind11.h>
@@ -253,11 +254,50 @@ int engineSetAttr(PyObject* self, PyObject* name, PyObject* value)
     return -1;
 }
 
+// The table's operations as the package's Python layer describes them:
+// (name, "method" | "get" | "put", docstring, result annotation,
+//  [(parameter, annotation, required, default or None, by reference)]).
+py::list operationRecords()
+{
+    static const char* const kinds[] = {"method", "get", "put"};
+    py::list records;
+    for (const DispatchEntry& entry : TDispatchTable::instance().entries()) {
+        py::list params;
+        for (const ParamDecl& param : entry.params)
+            params.append(py::make_tuple(pythonName(param.name), parameterType(param),
+                                         param.presence == ParamDecl::Presence::Required,
+                                         param.presence == ParamDecl::Presence::Defaulted
+                                             ? toPython(param.defaultValue)
+                                             : py::none(),
+                                         param.byReference));
+        const char* kind = entry.kind == InvokeMethod ? kinds[0] : entry.kind == InvokePropertyGet ? kinds[1] : kinds[2];
+        records.append(py::make_tuple(entry.name, kind, operationDoc(entry),
+                                      entry.kind == InvokeMethod ? resultType(entry) : propertyType(entry), params));
+    }
+    return records;
+}
+
+// The named code families: (class name, docstring, [(member, value)]).
+py::list codeFamilyRecords()
+{
+    py::list records;
+    for (const TCodeConstants& constants : codeConstants()) {
+        py::list members;
+        for (const auto& [name, value] : constants.members)
+            members.append(py::make_tuple(name, value));
+        records.append(py::make_tuple(constants.symbol, constants.doc, members));
+    }
+    return records;
+}
+
 } // namespace
 
-PYBIND11_MODULE(orvreport, module)
+PYBIND11_MODULE(_orvreport, module)
 {
-    module.doc() = "The Orv Report Engine: build reports page by page and export them to PDF.";
+    module.doc() = "The report engine's extension module; the orvreport package wraps it.";
+    module.attr("__version__") = ORV_PACKAGE_VERSION;
+    module.def("_operations", &operationRecords);
+    module.def("_code_families", &codeFamilyRecords);
 
     py::object builtins = py::module_::import("builtins");
     py::dict scope;
@@ -333,6 +373,8 @@ class EngineError(RuntimeError):
             },
             py::arg("event"), py::arg("handler") = py::none(),
             "Removes a handler (all of the event's without one); False when there was none.")
+        .def("_page_png", &TPythonEngine::pagePng, py::arg("page"), py::arg("dpi"),
+             "Page `page` as a PNG image of `dpi` pixels per inch (see page_images).")
         .def("show", &TPythonEngine::show, py::arg("wait") = false,
              "Shows the engine in a window; with wait=True, until the user closes it.")
         .def("close", &TPythonEngine::close, "Destroys the control now; later use raises RuntimeError.")

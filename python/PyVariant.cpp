@@ -80,6 +80,19 @@ Variant toVariant(py::handle value)
         return integerVariant(py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr())));
     if (PyObject_HasAttrString(value.ptr(), "__float__"))
         return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+    // A path (pathlib.Path, os.DirEntry) is its file name, decoded as the
+    // file system encodes names.
+    if (PyObject_HasAttrString(value.ptr(), "__fspath__")) {
+        py::object path = py::reinterpret_steal<py::object>(PyOS_FSPath(value.ptr()));
+        if (!path)
+            throw py::error_already_set();
+        if (PyBytes_Check(path.ptr()))
+            path = py::reinterpret_steal<py::object>(
+                PyUnicode_DecodeFSDefaultAndSize(PyBytes_AS_STRING(path.ptr()), PyBytes_GET_SIZE(path.ptr())));
+        if (!path)
+            throw py::error_already_set();
+        return path.cast<std::string>();
+    }
     throw py::type_error("orvreport: a " + std::string(Py_TYPE(value.ptr())->tp_name)
                          + " cannot be passed to the engine");
 }

@@ -1,5 +1,7 @@
 #include "Signatures.h"
 
+#include "control/CodeTables.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -31,6 +33,8 @@ std::string pythonType(VarType type)
     }
 }
 
+} // namespace
+
 std::string resultType(const DispatchEntry& method)
 {
     const bool hasByReference = std::any_of(method.params.begin(), method.params.end(),
@@ -46,6 +50,8 @@ std::string resultType(const DispatchEntry& method)
         return "None";
     return pythonType(method.resultType);
 }
+
+namespace {
 
 // Text inside a triple-quoted Python string whose lines after the first
 // take `indent`, as a docstring's do.
@@ -97,7 +103,7 @@ std::string methodSignature(const DispatchEntry& method)
     bool optionalSeen = false;
     for (const ParamDecl& param : method.params) {
         optionalSeen = optionalSeen || param.presence != ParamDecl::Presence::Required;
-        text += ", " + pythonName(param.name) + ": " + pythonType(param.type);
+        text += ", " + pythonName(param.name) + ": " + parameterType(param);
         if (optionalSeen)
             text += param.presence == ParamDecl::Presence::Defaulted ? " = " + param.defaultValue.toString() : " = ...";
     }
@@ -107,6 +113,37 @@ std::string methodSignature(const DispatchEntry& method)
 std::string propertyType(const DispatchEntry& property)
 {
     return pythonType(property.resultType);
+}
+
+std::string parameterType(const ParamDecl& param)
+{
+    return pythonType(param.type);
+}
+
+const std::vector<TCodeConstants>& codeConstants()
+{
+    static const std::vector<TCodeConstants> constants = [] {
+        std::vector<TCodeConstants> all;
+        for (const TCodeFamily& family : codeFamilies()) {
+            if (family.symbol.empty())
+                continue;
+            TCodeConstants named{family.symbol, family.title + ".", {}};
+            std::string uses;
+            for (const TCodeUse& use : family.usedBy)
+                uses += (uses.empty() ? "" : ", ") + use.operation
+                        + (use.parameter.empty() ? "" : " (" + use.parameter + ")");
+            if (!uses.empty())
+                named.doc += " Taken by " + uses + ".";
+            if (!family.otherValues.empty())
+                named.doc += " " + family.otherValues;
+            for (const TCodeRow& row : family.rows)
+                if (!row.symbol.empty())
+                    named.members.emplace_back(row.symbol, std::stoi(row.code));
+            all.push_back(std::move(named));
+        }
+        return all;
+    }();
+    return constants;
 }
 
 std::string typeStub()
@@ -124,11 +161,21 @@ std::string typeStub()
     }
 
     std::ostringstream out;
-    out << "# The orvreport module: the report engine from Python. Generated from the\n"
-           "# engine's dispatch table when the module is built.\n"
+    out << "# The orvreport package: the report engine from Python. Generated from the\n"
+           "# engine's dispatch table and code tables when the module is built.\n"
+           "import os\n"
            "from decimal import Decimal\n"
-           "from typing import Any, Callable, Optional\n\n"
-           "EVENTS: tuple[str, ...]\n\n"
+           "from enum import IntEnum\n"
+           "from typing import Any, Callable, Optional, Union\n\n"
+           "__version__: str\n"
+           "EVENTS: tuple[str, ...]\n\n";
+    for (const TCodeConstants& constants : codeConstants()) {
+        out << "class " << constants.symbol << "(IntEnum):\n    \"\"\"" << quoted(constants.doc, "    ") << "\"\"\"\n";
+        for (const auto& [name, value] : constants.members)
+            out << "    " << name << " = " << value << "\n";
+        out << "\n";
+    }
+    out << 
            "class EngineError(RuntimeError):\n"
            "    status: int\n"
            "    message: str\n\n"
@@ -147,7 +194,11 @@ std::string typeStub()
            "y: float = 1.0, width: float = 7.5, bottom: float = 0.0, continue_y: float = 0.0, footer: Any = None, "
            "styles: Any = None) -> float: ...\n"
            "    @property\n"
-           "    def closed(self) -> bool: ...\n";
+           "    def closed(self) -> bool: ...\n"
+           "    def pdf_bytes(self, start_page: int = 0, end_page: int = 0) -> bytes: ...\n"
+           "    def save_pdf(self, path: Union[str, os.PathLike[str]], start_page: int = 0, end_page: int = 0) "
+           "-> None: ...\n"
+           "    def page_images(self, dpi: float = 96) -> list[bytes]: ...\n";
     // Docstrings follow each attribute and open each function's body.
     auto docstring = [&out](const DispatchEntry& entry, const char* indent) {
         out << indent << "\"\"\"" << quoted(operationDoc(entry), indent) << "\"\"\"\n";

@@ -12,6 +12,8 @@
 #include "viewer/ViewerGeometry.h"
 
 #include <array>
+#include <cctype>
+#include <set>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -36,6 +38,25 @@ std::string length(double value)
     return std::string(text, end);
 }
 
+// A name as a constant: capitals and digits, other runs of characters
+// becoming one "_" ("A4 small" -> A4_SMALL); one that would start with a
+// digit is "SIZE_..." ("10 x 14" -> SIZE_10_X_14).
+std::string constantName(std::string_view name)
+{
+    std::string constant;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            constant += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        else if (!constant.empty() && constant.back() != '_')
+            constant += '_';
+    }
+    while (!constant.empty() && constant.back() == '_')
+        constant.pop_back();
+    if (!constant.empty() && std::isdigit(static_cast<unsigned char>(constant.front())))
+        constant.insert(0, "SIZE_");
+    return constant;
+}
+
 // Rows for the codes of a range the engine accepts, one meaning each in
 // order, so that a range that grows or shrinks is noticed here.
 template <size_t N>
@@ -56,13 +77,17 @@ TCodeFamily paperSizes()
     TCodeFamily family{"Paper sizes",
                        {{"NewPageByPaperSize", "nPaperSize"}, {"SetPageByPaperSize", "nPaperSize"}, {"PageSize", ""}},
                        {},
-                       "NewPageByPaperSize and SetPageByPaperSize make a Letter page for any other code."};
+                       "NewPageByPaperSize and SetPageByPaperSize make a Letter page for any other code.",
+                       "Paper"};
     for (int32_t paper = 1; paper <= kPaperSizeCount; ++paper) {
         const PaperSizeDefinition row = *paperSizeDefinition(paper);
-        family.rows.push_back({number(paper), std::string(row.name) + ", " + length(row.width) + " x "
-                                                  + length(row.height) + (row.metric ? " mm" : " in")});
+        family.rows.push_back({number(paper),
+                               std::string(row.name) + ", " + length(row.width) + " x " + length(row.height)
+                                   + (row.metric ? " mm" : " in"),
+                               constantName(row.name)});
     }
-    family.rows.push_back({number(kPaperUserDefined), "user-defined: PageSize reads this for a size no row has"});
+    family.rows.push_back(
+        {number(kPaperUserDefined), "user-defined: PageSize reads this for a size no row has", "USER_DEFINED"});
     return family;
 }
 
@@ -87,11 +112,12 @@ TCodeFamily paperBins()
 
 TCodeFamily barcodeTypes()
 {
-    TCodeFamily family{"Barcode types", {{"AddBarCode", "nBarCodeType"}}, {}, {}};
+    TCodeFamily family{"Barcode types", {{"AddBarCode", "nBarCodeType"}}, {}, {}, "BarCode"};
     auto add = [&family](int32_t type) {
         const TBarcodeType symbology = barcodeTypeOf(type);
         family.rows.push_back({number(type), std::string(barcodeTypeDescription(symbology)) + " (\""
-                                                 + std::string(barcodeTypeName(symbology)) + "\")"});
+                                                 + std::string(barcodeTypeName(symbology)) + "\")",
+                               std::string(barcodeTypeSymbol(symbology))});
     };
     for (int32_t type = 0; type < kBarcodeTypeCount; ++type)
         add(type);
@@ -150,9 +176,14 @@ TCodeFamily chartTypes()
                        {{"AddChart", "nChartType"}, {"ChartType", ""}, {"ChartAddSeries", "nSeriesType"}},
                        {},
                        "ChartType ignores other values; a series type above 7 draws a pie. Pies are drawn only in a "
-                       "chart that holds no other kind of series."};
-    for (int32_t type = kChartTypes.Lowest; type <= kChartTypes.Highest; ++type)
-        family.rows.push_back({number(type), seriesKindName(seriesKind(static_cast<uint8_t>(type)))});
+                       "chart that holds no other kind of series.",
+                       "ChartType"};
+    // A kind that several codes draw is named by its first code.
+    std::set<std::string> named;
+    for (int32_t type = kChartTypes.Lowest; type <= kChartTypes.Highest; ++type) {
+        const std::string kind = seriesKindName(seriesKind(static_cast<uint8_t>(type)));
+        family.rows.push_back({number(type), kind, named.insert(kind).second ? constantName(kind) : ""});
+    }
     return family;
 }
 
@@ -176,10 +207,12 @@ const char* tiffCompressionName(TRasterOptions::TiffCompression compression)
 
 TCodeFamily tiffCompressions()
 {
-    TCodeFamily family{"TIFF compression", {{"SaveToTIFF", "nCompressionType"}}, {}, {}};
+    TCodeFamily family{"TIFF compression", {{"SaveToTIFF", "nCompressionType"}}, {}, {}, "TiffCompression"};
     constexpr int32_t kCodes = 5;
-    for (int32_t type = 0; type < kCodes; ++type)
-        family.rows.push_back({number(type), tiffCompressionName(tiffCompressionOf(type))});
+    for (int32_t type = 0; type < kCodes; ++type) {
+        const std::string meaning = tiffCompressionName(tiffCompressionOf(type));
+        family.rows.push_back({number(type), meaning, constantName(meaning.substr(0, meaning.find(',')))});
+    }
     family.otherValues = std::string("Any other value: ") + tiffCompressionName(tiffCompressionOf(-1)) + ".";
     return family;
 }
@@ -192,20 +225,20 @@ TCodeFamily orientations()
             {{"NewPage", "nOrientation"},
              {"NewPageByPaperSize", "nOrientation"},
              {"SetPageByPaperSize", "nOrientation"}},
-            {{"0", "the sides as given"},
-             {"1", "width and height exchanged: landscape from a portrait size"},
-             {"2", "the sides as given"}},
-            "Only the low byte counts: 1 exchanges the sides, any other value keeps them."};
+            {{"0", "the sides as given", "AS_GIVEN"},
+             {"1", "width and height exchanged: landscape from a portrait size", "LANDSCAPE"},
+             {"2", "portrait: the sides as given", "PORTRAIT"}},
+            "Only the low byte counts: 1 exchanges the sides, any other value keeps them.", "Orientation"};
 }
 
 TCodeFamily pageInsertPositions()
 {
     return {"Where a new page goes",
             {{"NewPage", "nPageNumber"}, {"NewPageByPaperSize", "nPageNumber"}},
-            {{"0", "after the last page"},
-             {"-1", "before the first page"},
+            {{"0", "after the last page", "AFTER_LAST"},
+             {"-1", "before the first page", "BEFORE_FIRST"},
              {"1 .. page count", "before that page"}},
-            "A number past the last page appends; a number below -1 fails."};
+            "A number past the last page appends; a number below -1 fails.", "PagePosition"};
 }
 
 TCodeFamily pagesPerSheet()
@@ -226,11 +259,11 @@ TCodeFamily zoom()
     return {"Zoom",
             {{"Scale", ""}},
             {{"10 and above", "zoom in percent"},
-             {"0", "automatic zoom"},
-             {"1", "fit the page in the window"},
-             {"2", "fit the page's width"},
+             {"0", "automatic zoom", "AUTOMATIC"},
+             {"1", "fit the page in the window", "FIT_PAGE"},
+             {"2", "fit the page's width", "FIT_WIDTH"},
              {"-1444", "show or hide the diagnostic side panel"}},
-            "Other values are ignored. Scale reads the zoom in percent."};
+            "Other values are ignored. Scale reads the zoom in percent.", "Zoom"};
 }
 
 TCodeFamily unitsOfMeasure()
@@ -238,8 +271,10 @@ TCodeFamily unitsOfMeasure()
     using U = TUnitOfMeasure;
     return {"Units of measure",
             {{"DisplayUnitOfMeasure", ""}},
-            {{code(U::Inches), "inches"}, {code(U::Centimetres), "centimetres"}, {code(U::Millimetres), "millimetres"}},
-            "The unit of the viewer's page-size box; other values are ignored."};
+            {{code(U::Inches), "inches", "INCHES"},
+             {code(U::Centimetres), "centimetres", "CENTIMETRES"},
+             {code(U::Millimetres), "millimetres", "MILLIMETRES"}},
+            "The unit of the viewer's page-size box; other values are ignored.", "Unit"};
 }
 
 TCodeFamily toolbarStyles()
@@ -319,11 +354,11 @@ TCodeFamily textAlignments()
     using A = TTextAlignment;
     return {"Text alignment",
             {{"AddText", "nAlignment"}, {"AddReportField", "nAlignment"}},
-            {{code(A::Left), "left"},
-             {code(A::Right), "right (a report field is placed by its right edge)"},
-             {code(A::Centre), "centred"},
-             {code(A::Justified), "justified: every line of a paragraph but its last fills the box"}},
-            "Other values align left."};
+            {{code(A::Left), "left", "LEFT"},
+             {code(A::Right), "right (a report field is placed by its right edge)", "RIGHT"},
+             {code(A::Centre), "centred", "CENTRE"},
+             {code(A::Justified), "justified: every line of a paragraph but its last fills the box", "JUSTIFIED"}},
+            "Other values align left.", "Align"};
 }
 
 TCodeFamily trimmingStyles()
@@ -331,13 +366,13 @@ TCodeFamily trimmingStyles()
     using T = TTrimming;
     return {"Trimming of a line wider than its box",
             {{"AddText", "nStringTrimmingStyle"}},
-            {{code(T::None), "none: the line runs on"},
-             {code(T::Character), "cut after the last character that fits"},
-             {code(T::Word), "cut after the last word that fits (the default)"},
-             {code(T::EllipsisCharacter), "cut at a character, with an ellipsis"},
-             {code(T::EllipsisWord), "cut at a word, with an ellipsis"},
-             {code(T::EllipsisPath), "an ellipsis in the middle, as for file paths"}},
-            "Applies to single left-aligned lines."};
+            {{code(T::None), "none: the line runs on", "NONE"},
+             {code(T::Character), "cut after the last character that fits", "CHARACTER"},
+             {code(T::Word), "cut after the last word that fits (the default)", "WORD"},
+             {code(T::EllipsisCharacter), "cut at a character, with an ellipsis", "ELLIPSIS_CHARACTER"},
+             {code(T::EllipsisWord), "cut at a word, with an ellipsis", "ELLIPSIS_WORD"},
+             {code(T::EllipsisPath), "an ellipsis in the middle, as for file paths", "ELLIPSIS_PATH"}},
+            "Applies to single left-aligned lines.", "Trimming"};
 }
 
 TCodeFamily lineSpacings()
@@ -345,8 +380,10 @@ TCodeFamily lineSpacings()
     using L = TLineSpacing;
     return {"Line spacing",
             {{"AddText", "nLineSpacing"}},
-            {{code(L::Single), "single"}, {code(L::OneAndAHalf), "one and a half"}, {code(L::Double), "double"}},
-            "Other values give single spacing."};
+            {{code(L::Single), "single", "SINGLE"},
+             {code(L::OneAndAHalf), "one and a half", "ONE_AND_A_HALF"},
+             {code(L::Double), "double", "DOUBLE"}},
+            "Other values give single spacing.", "LineSpacing"};
 }
 
 TCodeFamily backStyles()
@@ -359,10 +396,10 @@ TCodeFamily backStyles()
              {"AddChord", "nBackStyle"},
              {"AddPie", "nBackStyle"},
              {"ShapeBackStyle", ""}},
-            {{code(B::Transparent), "transparent; a figure of fill style 0 is filled solid"},
-             {code(B::Opaque), "the text on its back colour; a figure of fill style 0 is left hollow"}},
+            {{code(B::Transparent), "transparent; a figure of fill style 0 is filled solid", "TRANSPARENT"},
+             {code(B::Opaque), "the text on its back colour; a figure of fill style 0 is left hollow", "OPAQUE"}},
             "Other values: transparent for a text, opaque for a report field; a figure of fill style 0 stays "
-            "hollow."};
+            "hollow.", "BackStyle"};
 }
 
 TCodeFamily textRenderingHints()
@@ -389,16 +426,16 @@ TCodeFamily fillStyles()
              {"AddPie", "nFillStyle"},
              {"AddGrid", "nFillStyle"},
              {"ShapeFillStyle", ""}},
-            {{code(F::ByBackStyle), "by back style: solid with back style 0, none with back style 1"},
-             {code(F::Hollow), "none"},
-             {code(F::Horizontal), "horizontal hatch"},
-             {code(F::Vertical), "vertical hatch"},
-             {code(F::ForwardDiagonal), "diagonal hatch falling from top left to bottom right"},
-             {code(F::BackwardDiagonal), "diagonal hatch rising from bottom left to top right"},
-             {code(F::Cross), "cross hatch"},
-             {code(F::DiagonalCross), "diagonal cross hatch"},
-             {code(F::Solid), "solid (the default)"}},
-            "Other values fill nothing. Hatches are drawn in the fill colour."};
+            {{code(F::ByBackStyle), "by back style: solid with back style 0, none with back style 1", "BY_BACK_STYLE"},
+             {code(F::Hollow), "none", "HOLLOW"},
+             {code(F::Horizontal), "horizontal hatch", "HORIZONTAL"},
+             {code(F::Vertical), "vertical hatch", "VERTICAL"},
+             {code(F::ForwardDiagonal), "diagonal hatch falling from top left to bottom right", "FORWARD_DIAGONAL"},
+             {code(F::BackwardDiagonal), "diagonal hatch rising from bottom left to top right", "BACKWARD_DIAGONAL"},
+             {code(F::Cross), "cross hatch", "CROSS"},
+             {code(F::DiagonalCross), "diagonal cross hatch", "DIAGONAL_CROSS"},
+             {code(F::Solid), "solid (the default)", "SOLID"}},
+            "Other values fill nothing. Hatches are drawn in the fill colour.", "FillStyle"};
 }
 
 TCodeFamily penStyles()
@@ -413,13 +450,13 @@ TCodeFamily penStyles()
              {"AddLine", "nPenStyle"},
              {"ShapeBorderStyle", ""},
              {"LinePenStyle", ""}},
-            {{code(P::None), "no outline"},
-             {code(P::Dot), "dotted"},
-             {code(P::Dash), "dashed"},
-             {code(P::DashDot), "dash dot"},
-             {code(P::DashDotDot), "dash dot dot"},
-             {code(P::Solid), "solid (the default)"}},
-            "Other values draw with the pen already in use. Dotted and dashed lines are one pixel wide."};
+            {{code(P::None), "no outline", "NONE"},
+             {code(P::Dot), "dotted", "DOT"},
+             {code(P::Dash), "dashed", "DASH"},
+             {code(P::DashDot), "dash dot", "DASH_DOT"},
+             {code(P::DashDotDot), "dash dot dot", "DASH_DOT_DOT"},
+             {code(P::Solid), "solid (the default)", "SOLID"}},
+            "Other values draw with the pen already in use. Dotted and dashed lines are one pixel wide.", "PenStyle"};
 }
 
 TCodeFamily shapeStyles()
@@ -427,11 +464,11 @@ TCodeFamily shapeStyles()
     using S = TShapeStyle;
     return {"Shape styles",
             {{"AddShape", "nShapeStyle"}},
-            {{code(S::Closed), "the whole outline"},
-             {code(S::OpenBottom), "open at the bottom: top, left and right edges"},
-             {code(S::SidesOnly), "left and right edges only"},
-             {code(S::OpenTop), "open at the top: left, right and bottom edges"}},
-            "Other values draw nothing. The fill covers the whole box in every style."};
+            {{code(S::Closed), "the whole outline", "CLOSED"},
+             {code(S::OpenBottom), "open at the bottom: top, left and right edges", "OPEN_BOTTOM"},
+             {code(S::SidesOnly), "left and right edges only", "SIDES_ONLY"},
+             {code(S::OpenTop), "open at the top: left, right and bottom edges", "OPEN_TOP"}},
+            "Other values draw nothing. The fill covers the whole box in every style.", "ShapeStyle"};
 }
 
 TCodeFamily curvatures()
@@ -449,11 +486,11 @@ TCodeFamily imageScalings()
     using I = TImageScaling;
     return {"Image scaling",
             {{"AddPicture", "nImageScaling"}, {"AddFromClipboard", "nImageScaling"}},
-            {{code(I::ActualSize), "actual pixel size in PDF; stretched to the box elsewhere"},
-             {code(I::FitProportionally),
-              "as large as fits, keeping proportions, at the top-left corner (the default)"},
-             {code(I::Stretch), "stretched to the box"}},
-            "Other values stretch the picture to the box."};
+            {{code(I::ActualSize), "actual pixel size in PDF; stretched to the box elsewhere", "ACTUAL_SIZE"},
+             {code(I::FitProportionally), "as large as fits, keeping proportions, at the top-left corner (the default)",
+              "FIT_PROPORTIONALLY"},
+             {code(I::Stretch), "stretched to the box", "STRETCH"}},
+            "Other values stretch the picture to the box.", "ImageScaling"};
 }
 
 // --- charts -----------------------------------------------------------------------
@@ -500,12 +537,12 @@ TCodeFamily chartLegendPositions()
 {
     return {"Chart legend positions",
             {{"ChartLegendPosition", ""}},
-            {{"0", "where the chart puts it: right"},
-             {"1", "left"},
-             {"2", "top"},
-             {"3", "right (the default)"},
-             {"4", "bottom"}},
-            "Other values place the legend at the right."};
+            {{"0", "where the chart puts it: right", "AUTOMATIC"},
+             {"1", "left", "LEFT"},
+             {"2", "top", "TOP"},
+             {"3", "right (the default)", "RIGHT"},
+             {"4", "bottom", "BOTTOM"}},
+            "Other values place the legend at the right.", "LegendPosition"};
 }
 
 TCodeFamily chartFrameStyles()
@@ -590,19 +627,21 @@ TCodeFamily pdfEncryption()
 {
     return {"PDF encryption",
             {{"PDFEncrypt", ""}},
-            {{"0", "none (the default)"},
-             {"1", "RC4 with a 40-bit key"},
+            {{"0", "none (the default)", "NONE"},
+             {"1", "RC4 with a 40-bit key", "RC4_40"},
              {"2", "kept as 1"},
-             {"3", "AES with a 256-bit key (PDF 1.7, extension level 8)"}},
-            "Other values are ignored."};
+             {"3", "AES with a 256-bit key (PDF 1.7, extension level 8)", "AES_256"}},
+            "Other values are ignored.", "PdfEncryption"};
 }
 
 TCodeFamily pdfPrintingLevels()
 {
     return {"PDF printing permission",
             {{"PDFSetPermissions", "nAllowPrintingLevel"}},
-            {{"0", "no printing"}, {"1", "low resolution only"}, {"2", "high resolution"}},
-            "Values below 0 count as 0, above 2 as 2."};
+            {{"0", "no printing", "NONE"},
+             {"1", "low resolution only", "LOW_RESOLUTION"},
+             {"2", "high resolution", "HIGH_RESOLUTION"}},
+            "Values below 0 count as 0, above 2 as 2.", "PdfPrinting"};
 }
 
 TCodeFamily pdfCodePages()

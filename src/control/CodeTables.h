@@ -22,6 +22,9 @@ struct TCodeUse {
 struct TCodeRow {
     std::string code;
     std::string meaning;
+    // The code's name as a constant (Python's orvreport.Align.RIGHT); empty
+    // for a row that is not one number or has no name of its own.
+    std::string symbol = {};
 };
 
 struct TCodeFamily {
@@ -30,6 +33,9 @@ struct TCodeFamily {
     std::vector<TCodeRow> rows;
     // What a value without a row does; empty when nothing needs saying.
     std::string otherValues;
+    // The family's name as a set of constants (orvreport.Align); empty for a
+    // family whose codes are not given names.
+    std::string symbol = {};
 };
 
 // Every family, in the order the reference lists them.

@@ -58,6 +58,10 @@ TBarcodeType barcodeTypeOf(int32_t interfaceType);
 // "Codebar", "QR Code" ...); empty for a code outside the table.
 std::string_view barcodeTypeName(TBarcodeType type);
 
+// The symbology's name as a host's constant ("CODE39", "QR" ...); empty for
+// a code outside the table.
+std::string_view barcodeTypeSymbol(TBarcodeType type);
+
 // What a symbology is and which characters it carries ("Code 39: digits,
 // capital letters ..."), for references; empty for a code outside the table.
 std::string_view barcodeTypeDescription(TBarcodeType type);

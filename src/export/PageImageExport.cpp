@@ -89,6 +89,18 @@ QImage pageImage(const TReport& report, int32_t pageNumber, int32_t thumbnail)
     return image;
 }
 
+QImage pageImageAtResolution(const TReport& report, int32_t pageNumber, double pixelsPerInch)
+{
+    // A drawing at scale 1 has 96 pixels per inch.
+    const TPageDrawing page(report, pageNumber, pixelsPerInch / 96.0);
+    if (page.size().isEmpty())
+        throw std::runtime_error("Cannot make an image of page " + std::to_string(pageNumber));
+    QImage image = whitePaperImage(page.size(), pageNumber);
+    QPainter painter(&image);
+    page.play(painter);
+    return image;
+}
+
 int32_t savePageImage(const TReport& report, TUiServices& ui, PageImageFormat format,
                       const TPageImageRequest& request)
 {

@@ -36,6 +36,10 @@ QImage whitePaperImage(QSize size, int32_t pageNumber);
 // thumbnail size (see thumbnailSize). Throws when the image cannot be made.
 QImage pageImage(const TReport& report, int32_t pageNumber, int32_t thumbnail);
 
+// Page `pageNumber` drawn at `pixelsPerInch` on white paper. Throws when
+// the page does not exist or its image would be too large to hold.
+QImage pageImageAtResolution(const TReport& report, int32_t pageNumber, double pixelsPerInch);
+
 enum class PageImageFormat { Jpeg, Bitmap, Png };
 
 struct TPageImageRequest {

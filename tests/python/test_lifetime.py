@@ -49,6 +49,27 @@ class TestThreads:
         assert isinstance(outcome.get("error"), RuntimeError)
         assert "thread" in str(outcome["error"])
 
+    def test_a_worker_thread_cannot_take_qt_from_the_main_thread(self):
+        # A fresh process, where no engine has started Qt yet.
+        result = run_python(textwrap.dedent("""
+            import threading, orvreport
+            errors = []
+            def work():
+                try:
+                    orvreport.Engine()
+                except RuntimeError as error:
+                    errors.append(str(error))
+            worker = threading.Thread(target=work, name="worker")
+            worker.start()
+            worker.join()
+            print(errors[0])
+            with orvreport.Engine() as r:
+                print("main", r.nTotalPages)
+        """))
+        assert result.returncode == 0, result.stderr
+        assert "must be created on the main thread" in result.stdout and "'worker'" in result.stdout
+        assert "main 1" in result.stdout
+
     def test_an_engine_dropped_on_another_thread_is_destroyed_on_its_own(self):
         destroyed_on = []
         r = orvreport.Engine()

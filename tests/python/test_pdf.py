@@ -1,3 +1,7 @@
+import subprocess
+
+import orvreport
+
 from conftest import pdf_text, qpdf_check
 from test_attributes import add_text
 
@@ -27,3 +31,18 @@ def test_pdf_stream_of_a_page_range(engine, tmp_path):
     text = pdf_text(path)
     assert "Range page 2" in text
     assert "Range page 1" not in text and "Range page 3" not in text
+
+
+def test_paths_constants_and_the_pythonic_helpers(engine, tmp_path):
+    engine.NewPageByPaperSize(orvreport.Paper.A4, orvreport.Orientation.PORTRAIT, nPageNumber=-1)
+    engine.AddText("t", "Helpers", 1, 1, 6, 0, "Arial", 14, nAlignment=orvreport.Align.RIGHT)
+    engine.save_pdf(tmp_path / "exact.pdf")
+    status, used = engine.SaveToPDF(tmp_path / "by-path.pdf")
+    assert status == 0 and used == str(tmp_path / "by-path.pdf")
+    assert engine.pdf_bytes().startswith(b"%PDF-")
+    assert "Helpers" in pdf_text(tmp_path / "exact.pdf")
+    # The first page is A4 at 150 pixels per inch (8.27 x 11.69 in), read by `file`.
+    first = engine.page_images(150)[0]
+    (tmp_path / "page.png").write_bytes(first)
+    described = subprocess.run(["file", str(tmp_path / "page.png")], capture_output=True, text=True).stdout
+    assert "PNG image data, 1240 x 175" in described

@@ -3,7 +3,7 @@ from pathlib import Path
 
 import orvreport
 
-STUB = Path(orvreport.__file__).with_name("orvreport.pyi")
+STUB = Path(orvreport.__file__).with_name("__init__.pyi")
 
 
 def test_stub_parses_and_describes_every_operation():
