@@ -2,8 +2,10 @@
 // written from the document at build time); these tests hold the document
 // to the interface it describes.
 #include <orvreport/Dispatch.h>
+#include <orvreport/ReportEngine.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +69,25 @@ TEST(ApiDocument, HasAnExampleForEveryOperationFamily)
             << family << " has no example";
     }
     EXPECT_GE(apiexamples::kExampleCount, 12);
+}
+
+// Each NewPageByPaperSize example that calls its page landscape or portrait
+// makes a page of that shape.
+TEST(ApiDocument, PaperSizeExamplesMakeThePageShapeTheyName)
+{
+    QFile file(QStringLiteral(ORV_SOURCE_DIR "/docs/api.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRegularExpression call(QStringLiteral(R"(NewPageByPaperSize\((\d+), (\d+)\);\s*//.*\b(landscape|portrait)\b)"));
+    int checked = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch found = call.match(line);
+        if (!found.hasMatch())
+            continue;
+        TReportEngine engine;
+        engine.NewPageByPaperSize(found.captured(1).toInt(), found.captured(2).toInt());
+        const bool wide = engine.get_PageWidth() > engine.get_PageHeight();
+        EXPECT_EQ(wide, found.captured(3) == u"landscape") << line.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
