@@ -1,5 +1,6 @@
 import importlib.util
 import io
+import re
 import subprocess
 from pathlib import Path
 
@@ -56,3 +57,14 @@ def test_facturx_invoice_carries_its_xml_in_a_pdf_a_3_file(tmp_path):
     assert check.returncode == 0, check.stdout + check.stderr
     subprocess.run(["pdfdetach", "-save", "1", "-o", str(tmp_path / "out.xml"), written], check=True)
     assert (tmp_path / "out.xml").read_bytes() == (tmp_path / "facturx-invoice.xml").read_bytes()
+
+
+def test_the_readmes_python_example_runs(tmp_path, monkeypatch):
+    readme = (Path(__file__).resolve().parents[2] / "README.md").read_text()
+    blocks = re.findall(r"```python\n(.*?)```", readme, re.S)
+    assert blocks
+    monkeypatch.chdir(tmp_path)
+    for block in blocks:
+        exec(compile(block, "README.md", "exec"), {})
+    assert "Hello" in pdf_text(tmp_path / "copy.pdf")
+    assert (tmp_path / "report.pdf").read_bytes().startswith(b"%PDF-")
