@@ -77,7 +77,8 @@ TEST(ApiDocument, PaperSizeExamplesMakeThePageShapeTheyName)
 {
     QFile file(QStringLiteral(ORV_SOURCE_DIR "/docs/api.md"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QRegularExpression call(QStringLiteral(R"(NewPageByPaperSize\((\d+), (\d+)\);\s*//.*\b(landscape|portrait)\b)"));
+    const QRegularExpression call(
+        QStringLiteral(R"(NewPageByPaperSize\((\d+), (\d+)\);\s*//.*?\b(landscape|portrait)\b)"));
     int checked = 0;
     for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         const QRegularExpressionMatch found = call.match(line);
