@@ -19,7 +19,7 @@ PACKAGES="
   zbar-tools zxing-cpp-tools zint libhpdf-dev python3-reportlab
   xvfb xauth
   python3-dev pybind11-dev python3-pytest
-  python3-setuptools python3-wheel python3-build python3-venv python3-pip mypy
+  python3-setuptools python3-wheel python3-build python3-venv python3-pip mypy lintian
   libcurl4-openssl-dev python3-aiosmtpd msmtp xdg-utils openssl
   clang libclang-rt-14-dev libreoffice-draw-nogui libreoffice-writer-nogui
   liblcms2-dev python3-pikepdf ghostscript

@@ -4,7 +4,9 @@
 #                host asking for C++17 built with strict warnings, and run
 #   pkgconfig    the one-file host built with `pkg-config --cflags --libs orvreport` and strict
 #                warnings, and run
-#   deb          `cpack -G DEB`, unpacked with `dpkg -x`, the example built against it, and run
+#   deb          `cpack -G DEB`: the library, development, tools and Python packages, each with
+#                its copyright file and lintian-clean; unpacked with `dpkg -x`, the example
+#                built against them, and run
 #   prefix       `cmake --install --prefix` elsewhere than configured: the script host runs
 #                from there without LD_LIBRARY_PATH, and the Python module (when built) lands
 #                under that prefix and loads the engine installed beside it
@@ -109,7 +111,7 @@ endfunction()
 # The Python module found under `root`, imported from there: it must be the
 # only one, and it and the engine library it loads must both come from `root`.
 function(import_python_module root)
-  file(GLOB_RECURSE modules "${root}/*/orvreport/_orvreport.cpython-*.so")
+  file(GLOB_RECURSE modules "${root}/*/_orvreport.cpython-*.so")
   list(LENGTH modules count)
   if(NOT count EQUAL 1)
     message(FATAL_ERROR "${count} Python modules under ${root}: ${modules}")
@@ -211,22 +213,47 @@ elseif(STEP STREQUAL "deb")
   set(scratch "${WORK_DIR}/deb")
   file(REMOVE_RECURSE "${scratch}")
   run(cpack -G DEB -B "${scratch}/out" --config "${BUILD_DIR}/CPackConfig.cmake")
+  set(packages liborvreport1 liborvreport-dev orvreport-tools)
+  if(PYTHON)
+    list(APPEND packages python3-orvreport)
+  endif()
   file(GLOB debs "${scratch}/out/*.deb")
   list(LENGTH debs count)
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "cpack wrote ${count} packages: ${debs}")
+  list(LENGTH packages wanted_count)
+  if(NOT count EQUAL wanted_count)
+    message(FATAL_ERROR "cpack wrote ${count} packages, not ${wanted_count}: ${debs}")
   endif()
-  run(dpkg-deb --field "${debs}" Package Version Depends)
-  expect_contains("${output}" "Package: orvreport" "the package's fields")
-  expect_contains("${output}" "Version: ${VERSION}" "the package's fields")
-  expect_contains("${output}" "libqt6widgets6" "the package's dependencies")
-  expect_contains("${output}" "libcups2" "the package's dependencies")
-  run(dpkg-deb --contents "${debs}")
-  foreach(wanted "./usr/bin/orvreport" "./usr/include/orvreport/orvreport.h" "/cmake/OrvReport/OrvReportConfig.cmake"
-          "/pkgconfig/orvreport.pc" "/liborvreport.so.1")
-    expect_contains("${output}" "${wanted}" "the package's contents")
+  # What each package holds, one file or folder it must have.
+  set(holds_liborvreport1 "/liborvreport.so.1")
+  set(holds_liborvreport-dev "./usr/include/orvreport/orvreport.h;/cmake/OrvReport/OrvReportConfig.cmake;/pkgconfig/orvreport.pc")
+  set(holds_orvreport-tools "./usr/bin/orvreport;./usr/share/orvreport/examples/")
+  set(holds_python3-orvreport "/dist-packages/orvreport/__init__.py;/dist-packages/orvreport/py.typed")
+  foreach(package ${packages})
+    file(GLOB deb "${scratch}/out/${package}_${VERSION}_*.deb")
+    if(NOT deb)
+      message(FATAL_ERROR "no package ${package} among ${debs}")
+    endif()
+    run(dpkg-deb --field "${deb}" Package Version Depends)
+    expect_contains("${output}" "Version: ${VERSION}" "${package}'s fields")
+    # Only the development package may need other development packages.
+    if(NOT package STREQUAL "liborvreport-dev" AND output MATCHES "-dev[ ,(\n]")
+      message(FATAL_ERROR "${package} depends on a development package:\n${output}")
+    endif()
+    if(package STREQUAL "liborvreport1")
+      expect_contains("${output}" "libqt6widgets6" "the library's dependencies")
+      expect_contains("${output}" "libcups2" "the library's dependencies")
+    endif()
+    run(dpkg-deb --contents "${deb}")
+    foreach(wanted ${holds_${package}} "./usr/share/doc/${package}/copyright")
+      expect_contains("${output}" "${wanted}" "${package}'s contents")
+    endforeach()
+    run(dpkg -x "${deb}" "${scratch}/root")
   endforeach()
-  run(dpkg -x "${debs}" "${scratch}/root")
+  # Lintian finds no errors (warnings and notes are left to the maintainers).
+  execute_process(COMMAND lintian --no-tag-display-limit ${debs} OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(report MATCHES "(^|\n)E: ")
+    message(FATAL_ERROR "lintian reports errors:\n${report}")
+  endif()
   build_and_run_example("${scratch}/root/usr" "${scratch}/host")
   # The script host runs from the unpacked package too, finding the engine by its run path.
   file(WRITE "${scratch}/script.orv" "AddText \"t\", \"From the package\", 1, 1, 6.5, 0\nSaveToPDF \"${scratch}/script.pdf\"\n")
