@@ -159,11 +159,15 @@ Request parseCommandLine(int argc, char** argv)
 }
 
 // The demo as checked out beside the current directory, in the source tree,
-// or installed.
+// or installed beside this program.
 std::optional<std::string> findDemoScript()
 {
-    for (const char* directory : {"examples", ORV_EXAMPLES_DIR, ORV_INSTALLED_EXAMPLES_DIR}) {
-        const std::filesystem::path path = std::filesystem::path(directory) / "demo.orv";
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path installed = program.parent_path() / ORV_EXAMPLES_FROM_BINDIR;
+    for (const std::filesystem::path& directory : {std::filesystem::path("examples"),
+                                                    std::filesystem::path(ORV_EXAMPLES_DIR), installed}) {
+        const std::filesystem::path path = directory / "demo.orv";
         if (std::filesystem::is_regular_file(path))
             return path.string();
     }
