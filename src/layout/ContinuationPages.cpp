@@ -33,6 +33,10 @@ int32_t addContinuationPage(TReport& report, int32_t modelPage, int32_t afterPag
     report.newPage(static_cast<float>(model.Width), static_cast<float>(model.Height), 0, model.PaperBin,
                    afterPage + 1);
     TPageObject& fresh = report.drawPage();
+    // The sides exactly, not as the single-precision values pages are made
+    // from: an A4 page must stay A4 to the paper look-up that printing uses.
+    fresh.Width = model.Width;
+    fresh.Height = model.Height;
     fresh.Orientation = model.Orientation;
     fresh.PaperSize = model.PaperSize;
     fresh.MediaType = model.MediaType;

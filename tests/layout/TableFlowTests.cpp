@@ -2,6 +2,7 @@
 // (pdftotext) and against the same objects placed by hand.
 
 #include "ScriptHost.h"
+#include "document/PaperSizes.h"
 #include "document/Report.h"
 #include "pdf/PdfTestSupport.h"
 #include "platform/ScriptedUiServices.h"
@@ -121,6 +122,7 @@ TEST(TableFlow, ARowTallerThanAPageSplitsBetweenLinesAndLosesNoWord)
     std::string words;
     for (int w = 1; w <= 1500; ++w)
         words += (w > 1 ? " " : "") + ("w" + std::to_string(w));
+    engine.SetPageByPaperSize(9); // A4, whose sides no float holds exactly
     engine.TableBegin("t", 1, 1, 6.5);
     engine.TableColumn("Key", 1);
     engine.TableColumn("Text", 2);
@@ -136,6 +138,8 @@ TEST(TableFlow, ARowTallerThanAPageSplitsBetweenLinesAndLosesNoWord)
     const QString pdf = QString::fromStdString(file.toString());
     const int pages = pdfPages(pdf);
     ASSERT_GE(pages, 4) << "1500 words in a 2-inch column run over several pages";
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_EQ(lookUpPaperSize(engine.report().page(p).Width, engine.report().page(p).Height), 9) << p;
     std::string all;
     for (int p = 1; p <= pages; ++p)
         all += layoutText(pdf, p);
