@@ -51,25 +51,25 @@ void addPdfAttachments(TPdfXref& xref, TPdfDictionary& catalog, const std::vecto
     auto associated = std::make_unique<TPdfArray>();
     for (const TPdfAttachment& attachment : attachments) {
         TPdfStream& file = embeddedFile(xref, attachment, created);
-        auto& specification = xref.addObject(std::make_unique<TPdfDictionary>());
-        specification.addName("Type", "Filespec");
-        specification.add("F", std::make_unique<TPdfText>(attachment.fileName));
-        specification.add("UF", std::make_unique<TPdfText>(attachment.fileName));
+        auto& fileEntry = xref.addObject(std::make_unique<TPdfDictionary>());
+        fileEntry.addName("Type", "Filespec");
+        fileEntry.add("F", std::make_unique<TPdfText>(attachment.fileName));
+        fileEntry.add("UF", std::make_unique<TPdfText>(attachment.fileName));
         if (!attachment.description.empty())
-            specification.add("Desc", std::make_unique<TPdfText>(attachment.description));
-        specification.addName("AFRelationship", attachment.relationship);
+            fileEntry.add("Desc", std::make_unique<TPdfText>(attachment.description));
+        fileEntry.addName("AFRelationship", attachment.relationship);
         auto files = inlineDictionary();
         files->addReference("F", file);
         files->addReference("UF", file);
-        specification.add("EF", std::move(files));
-        associated->addReference(specification);
-        named.emplace_back(attachment.fileName, &specification);
+        fileEntry.add("EF", std::move(files));
+        associated->addReference(fileEntry);
+        named.emplace_back(attachment.fileName, &fileEntry);
     }
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto names = std::make_unique<TPdfArray>();
-    for (const auto& [name, specification] : named) {
+    for (const auto& [name, fileEntry] : named) {
         names->add(std::make_unique<TPdfText>(name));
-        names->addReference(*specification);
+        names->addReference(*fileEntry);
     }
     auto tree = inlineDictionary();
     tree->add("Names", std::move(names));

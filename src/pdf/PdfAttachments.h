@@ -24,7 +24,7 @@ struct TPdfAttachment {
 const std::vector<std::string>& pdfAttachmentRelationships();
 
 // Embeds the files: for each an embedded file stream (compressed, with its
-// size, dates and MD5 checksum) and a file specification naming its
+// size, dates and MD5 checksum) and a file fileEntry naming its
 // relationship, listed in the catalog's AF array and EmbeddedFiles name
 // tree (sorted by name, as name trees must be).
 void addPdfAttachments(TPdfXref& xref, TPdfDictionary& catalog, const std::vector<TPdfAttachment>& attachments,

@@ -193,29 +193,29 @@ def check_attachments(pdf, part):
     named = {str(tree[i]): tree[i + 1] for i in range(0, len(tree), 2)}
     if part == 3 and len(named) != len(associated):
         fail("6.8-2", "files embedded but not listed as associated files of the document")
-    for spec in associated:
-        if spec.get("/AFRelationship") not in ("/Data", "/Source", "/Alternative", "/Supplement", "/Unspecified"):
-            fail("6.8-3", f"file {spec.get('/F')} has no valid AFRelationship")
-        if "/F" not in spec or "/UF" not in spec:
-            fail("6.8-4", "a file specification lacks F or UF")
-        stream = spec.get("/EF", {}).get("/F")
+    for entry in associated:
+        if entry.get("/AFRelationship") not in ("/Data", "/Source", "/Alternative", "/Supplement", "/Unspecified"):
+            fail("6.8-3", f"file {entry.get('/F')} has no valid AFRelationship")
+        if "/F" not in entry or "/UF" not in entry:
+            fail("6.8-4", "a file entry lacks F or UF")
+        stream = entry.get("/EF", {}).get("/F")
         if stream is None or "/Subtype" not in stream:
-            fail("6.8-5", f"embedded file {spec.get('/F')} has no MIME type")
+            fail("6.8-5", f"embedded file {entry.get('/F')} has no MIME type")
         elif "/ModDate" not in stream.get("/Params", {}):
-            fail("6.8-6", f"embedded file {spec.get('/F')} has no modification date")
+            fail("6.8-6", f"embedded file {entry.get('/F')} has no modification date")
     return named
 
 
 def check_invoice(pdf, root, named, profile):
-    spec = named.get("factur-x.xml")
-    if spec is None:
+    entry = named.get("factur-x.xml")
+    if entry is None:
         fail("FX-1", "no embedded file named factur-x.xml")
         return
     want = "/Data" if profile in ("MINIMUM", "BASIC WL") else "/Alternative"
-    if spec.get("/AFRelationship") != want:
-        fail("FX-2", f"factur-x.xml is {spec.get('/AFRelationship')}, not {want}")
-    if spec.EF.F.get("/Subtype") != "/text/xml":
-        fail("FX-3", f"factur-x.xml has type {spec.EF.F.get('/Subtype')}")
+    if entry.get("/AFRelationship") != want:
+        fail("FX-2", f"factur-x.xml is {entry.get('/AFRelationship')}, not {want}")
+    if entry.EF.F.get("/Subtype") != "/text/xml":
+        fail("FX-3", f"factur-x.xml has type {entry.EF.F.get('/Subtype')}")
     expected = {"fx:DocumentType": "INVOICE", "fx:DocumentFileName": "factur-x.xml", "fx:Version": "1.0",
                 "fx:ConformanceLevel": profile}
     for path, value in expected.items():
