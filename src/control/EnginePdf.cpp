@@ -197,8 +197,8 @@ void TReportEngine::PDFAttachInvoice(const std::string& cXmlFile, const std::str
     runTrapped([&] {
         const TFacturXProfile* profile = facturXProfileOf(cProfile);
         if (!profile)
-            throw std::invalid_argument("PDFAttachInvoice: the Factur-X profile is one of \"MINIMUM\", \"BASIC WL\", "
-                                        "\"BASIC\", \"EN 16931\" or \"EXTENDED\", not \"" + cProfile + "\"");
+            throw std::invalid_argument("PDFAttachInvoice: the Factur-X profile is one of " +
+                                        quotedList(facturXProfileNames()) + ", not \"" + cProfile + "\"");
         TPDFAttachedFile file = readAttachedFile(cXmlFile);
         requireWellFormedXml(file.Content, cXmlFile);
         file.FileName = kFacturXFileName;

@@ -128,6 +128,14 @@ const TFacturXProfile* facturXProfileOf(std::string_view name)
     return nullptr;
 }
 
+std::vector<std::string> facturXProfileNames()
+{
+    std::vector<std::string> names;
+    for (const TFacturXProfile& profile : kFacturXProfiles)
+        names.emplace_back(profile.name);
+    return names;
+}
+
 std::string TPdfConformance::name() const
 {
     for (const TConformanceName& known : kConformances)

@@ -48,6 +48,8 @@ struct TFacturXProfile {
 };
 // The profile of a name (case and blanks around ignored), or null.
 const TFacturXProfile* facturXProfileOf(std::string_view name);
+// The names facturXProfileOf takes, for messages.
+std::vector<std::string> facturXProfileNames();
 
 // The document information an XMP packet repeats; every entry present in
 // the information dictionary, even empty, so that the two agree.
