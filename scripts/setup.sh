@@ -22,7 +22,9 @@ PACKAGES="
   python3-setuptools python3-wheel python3-build python3-venv python3-pip mypy lintian
   libcurl4-openssl-dev python3-aiosmtpd msmtp xdg-utils openssl
   clang libclang-rt-14-dev libreoffice-draw-nogui libreoffice-writer-nogui
-  liblcms2-dev python3-pikepdf ghostscript
+  liblcms2-dev python3-pikepdf ghostscript libdeflate-dev
+  redis-server python3-celery python3-redis
+  postgresql libqt6sql6-sqlite libqt6sql6-psql python3-psycopg2
 "
 
 missing=""
