@@ -27,12 +27,12 @@ int32_t taggedLevel(const TPageObject& page, const std::string& name)
 void addPageOutline(const TPageObject& page, int32_t pageNumber, TOutlineSource source,
                     std::vector<TOutlineEntry>& outline)
 {
-    auto bookmark = page.Bookmarks.begin();
+    auto bookmark = source == TOutlineSource::HeadingsOnly ? page.Bookmarks.end() : page.Bookmarks.begin();
     auto addBookmarksBefore = [&](int32_t objectIndex) {
         for (; bookmark != page.Bookmarks.end() && bookmark->ObjectsBefore <= objectIndex; ++bookmark)
             outline.push_back({bookmark->Title, bookmark->Level, pageNumber, bookmark->VPos});
     };
-    const bool headings = source == TOutlineSource::HeadingsAndBookmarks && !page.ObjectTags.empty();
+    const bool headings = source != TOutlineSource::BookmarksOnly && !page.ObjectTags.empty();
     for (int32_t i = 0; headings && i < page.objectCount(); ++i) {
         const TReportObject& object = page.Objects[static_cast<size_t>(i)];
         if (object.ObjType != ObjType::Text || object.Text.empty())
@@ -41,9 +41,7 @@ void addPageOutline(const TPageObject& page, int32_t pageNumber, TOutlineSource 
         if (level == 0)
             continue;
         addBookmarksBefore(i);
-        // The text stands on its first line's baseline: lead to the line's top.
-        const float top = std::max(0.0f, object.VPos / 10000.0f - object.FontSize / 72.0f);
-        outline.push_back({object.Text, level, pageNumber, top});
+        outline.push_back({object.Text, level, pageNumber, object.VPos / 10000.0f});
     }
     addBookmarksBefore(page.objectCount());
 }

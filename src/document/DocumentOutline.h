@@ -13,6 +13,7 @@ enum class TOutlineSource : int32_t {
     None = 0,
     HeadingsAndBookmarks = 1, // text tagged H1 .. H6, and the bookmarks added
     BookmarksOnly = 2,
+    HeadingsOnly = 3, // for checking the headings' order
 };
 
 // One entry of the outline: its title and level (1 the top), and the place
