@@ -493,9 +493,13 @@ void TPdfDoc::addDocumentLevelParts()
     m_documentLevelPartsAdded = true;
     const TPdfDateTime& created = Settings.CreationTime;
     addPdfAttachments(*m_xref, *m_catalog, Settings.Attachments, created);
+    const int32_t firstClosingObject = m_xref->count();
     m_navigation.finish(*m_xref, *m_catalog, m_pageObjectNumbers);
     if (m_structure) {
         m_structure->finish(*m_xref, *m_catalog, Settings.Language);
+        // A tree has an element for nearly every object of every page.
+        if (!m_security)
+            packObjectStreams(*m_xref, firstClosingObject, TPdfObjectWriter());
         auto preferences = std::make_unique<TPdfDictionary>();
         preferences->setLineBreaks(false);
         preferences->add("DisplayDocTitle", std::make_unique<TPdfVerbatim>("true"));
@@ -535,7 +539,8 @@ void TPdfDoc::writeDocument(TPdfOutput& output)
 
     const TPdfObjectWriter objects(m_security.get());
     TPdfFileWriter file(output, objects);
-    if (Settings.Conformance.archival() || Settings.Accessibility == 2)
+    // Object streams came with PDF 1.5.
+    if (Settings.Conformance.archival() || Settings.Accessibility == 2 || (m_structure && !m_security))
         file.writeHeader(TPdfFileFrame{"1.7", true});
     else
         file.writeHeader(TPdfFileFrame{m_security ? m_security->pdfVersion() : std::string("1.4"), false});

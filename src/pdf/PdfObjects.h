@@ -289,12 +289,14 @@ private:
 // written ahead of the file (a finished page, see TPdfDoc) is freed and
 // its bytes are found in the document's spool file instead.
 struct TPdfXrefEntry {
-    char kind = 'n'; // 'n' in use, 'f' free
+    char kind = 'n'; // 'n' in use, 'f' free, 'c' packed into an object stream
     int64_t fileOffset = -1;
     int32_t generation = 0;
     std::unique_ptr<TPdfObject> value;
     uint32_t spooledLength = 0;
     uint64_t spooledAt = 0;
+    int32_t container = 0; // of a packed object: its object stream's number
+    int32_t indexInContainer = 0;
 };
 
 // The object table: object n is entry n, entry 0 the head of the free list.

@@ -92,15 +92,18 @@ void TPdfStructureTree::finish(TPdfXref& xref, TPdfDictionary& catalog, const st
     document.addReference("P", root);
     std::vector<TPdfDictionary*> elements;
     elements.reserve(m_elements.size());
-    for (size_t i = 0; i < m_elements.size(); ++i)
+    // Elements are the bulk of a tagged file: written on one line, without
+    // the optional Type, they pack tightly into object streams.
+    for (size_t i = 0; i < m_elements.size(); ++i) {
         elements.push_back(&xref.addObject(std::make_unique<TPdfDictionary>()));
+        elements.back()->setLineBreaks(false);
+    }
     // Kids in the order they were met; a group's kids are its elements.
     std::vector<std::unique_ptr<TPdfArray>> kids(m_elements.size());
     auto documentKids = std::make_unique<TPdfArray>();
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const Element& element = m_elements[i];
         TPdfDictionary& dictionary = *elements[i];
-        dictionary.addName("Type", "StructElem");
         dictionary.addName("S", element.role);
         if (element.parent < 0) {
             dictionary.addReference("P", document);

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace orv {
 
@@ -218,6 +220,8 @@ void TPdfFileWriter::writeObjects(TPdfXref& xref, TSpoolFile* spool)
 {
     for (int32_t n = 1; n < xref.count(); ++n) {
         TPdfXrefEntry& entry = xref.entry(n);
+        if (entry.kind == 'c')
+            continue;
         entry.fileOffset = static_cast<int64_t>(m_output.position());
         if (entry.value) {
             m_objects.writeIndirect(*entry.value, m_output.text());
@@ -230,7 +234,25 @@ void TPdfFileWriter::writeObjects(TPdfXref& xref, TSpoolFile* spool)
 
 void TPdfFileWriter::writeTrailer(TPdfXref& xref, TPdfDictionary& trailer)
 {
+    bool packed = false;
+    for (int32_t n = 0; n < xref.count() && !packed; ++n)
+        packed = xref.entry(n).kind == 'c';
+    if (packed) {
+        writeXrefStream(xref, trailer);
+        return;
+    }
     const uint64_t xrefAddress = m_output.position();
+    writeXrefTable(xref);
+    trailer.lookupAs<TPdfNumber>("Size")->setValue(xref.count());
+    std::string& tail = m_output.text();
+    tail += "trailer\r\n";
+    m_objects.writeValue(trailer, tail);
+    tail += "\r\nstartxref\r\n" + std::to_string(xrefAddress) + "\r\n%%EOF\r\n";
+    m_output.finish();
+}
+
+void TPdfFileWriter::writeXrefTable(TPdfXref& xref)
+{
     std::string& out = m_output.text();
     out += "xref\r\n0 " + std::to_string(xref.count()) + "\r\n";
     for (int32_t n = 0; n < xref.count(); ++n) {
@@ -241,13 +263,127 @@ void TPdfFileWriter::writeTrailer(TPdfXref& xref, TPdfDictionary& trailer)
         out += line;
         m_output.pace();
     }
+}
 
-    trailer.lookupAs<TPdfNumber>("Size")->setValue(xref.count());
-    std::string& tail = m_output.text();
-    tail += "trailer\r\n";
-    m_objects.writeValue(trailer, tail);
-    tail += "\r\nstartxref\r\n" + std::to_string(xrefAddress) + "\r\n%%EOF\r\n";
+namespace {
+
+// Rows of a cross-reference stream: a type byte, then `width` bytes of
+// offset or object stream number, then two of generation or index, each
+// row passed through the PNG Up predictor (its difference from the row
+// above), which leaves deflate long runs of zeros.
+class TXrefRows {
+public:
+    explicit TXrefRows(int32_t width)
+        : m_width(width)
+        , m_previous(static_cast<size_t>(rowSize()), 0)
+    {
+    }
+    int32_t rowSize() const { return 1 + m_width + 2; }
+
+    void add(uint8_t type, uint64_t field, uint32_t last)
+    {
+        std::vector<uint8_t> row{type};
+        for (int32_t shift = 8 * (m_width - 1); shift >= 0; shift -= 8)
+            row.push_back(static_cast<uint8_t>(field >> shift));
+        row.push_back(static_cast<uint8_t>(last >> 8));
+        row.push_back(static_cast<uint8_t>(last));
+        m_data += '\x02';
+        for (size_t i = 0; i < row.size(); ++i)
+            m_data += static_cast<char>(static_cast<uint8_t>(row[i] - m_previous[i]));
+        m_previous = std::move(row);
+    }
+    const std::string& data() const { return m_data; }
+
+private:
+    int32_t m_width;
+    std::vector<uint8_t> m_previous;
+    std::string m_data;
+};
+
+int32_t bytesFor(uint64_t value)
+{
+    int32_t bytes = 1;
+    while (value >>= 8)
+        ++bytes;
+    return bytes;
+}
+
+} // namespace
+
+void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trailer)
+{
+    const uint64_t address = m_output.position();
+    const int32_t number = xref.count(); // the stream's own, beyond the table
+    TXrefRows rows(bytesFor(address));
+    for (int32_t n = 0; n < xref.count(); ++n) {
+        const TPdfXrefEntry& entry = xref.entry(n);
+        if (entry.kind == 'f')
+            rows.add(0, 0, static_cast<uint32_t>(entry.generation));
+        else if (entry.kind == 'c')
+            rows.add(2, static_cast<uint64_t>(entry.container), static_cast<uint32_t>(entry.indexInContainer));
+        else
+            rows.add(1, static_cast<uint64_t>(entry.fileOffset), static_cast<uint32_t>(entry.generation));
+        m_output.pace();
+    }
+    rows.add(1, address, 0);
+    const std::string data = deflateStream(rows.data());
+
+    std::string& out = m_output.text();
+    out += std::to_string(number) + " 0 obj\r\n<</Type /XRef /Size " + std::to_string(number + 1) + " /W [1 " +
+           std::to_string(bytesFor(address)) + " 2] /Filter /FlateDecode /DecodeParms <</Predictor 12 /Columns " +
+           std::to_string(rows.rowSize()) + ">> /Length " + std::to_string(data.size());
+    for (const TPdfDictionaryElement& element : trailer.elements()) {
+        if (element.hidden || element.key == "Size")
+            continue;
+        out += " /" + element.key + " ";
+        m_objects.writeValue(*element.value, out);
+    }
+    out += ">>\r\nstream\r\n";
+    out += data;
+    out += "\r\nendstream\r\nendobj\r\nstartxref\r\n" + std::to_string(address) + "\r\n%%EOF\r\n";
     m_output.finish();
+}
+
+void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& writer)
+{
+    // Readers inflate a whole object stream to reach one of its objects:
+    // a few hundred objects keep that cheap and still compress well.
+    constexpr int32_t kPerStream = 200;
+    const int32_t end = xref.count();
+    std::vector<int32_t> pending;
+    auto flush = [&] {
+        if (pending.empty())
+            return;
+        std::string offsets, bodies;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            offsets += std::to_string(pending[i]) + " " + std::to_string(bodies.size()) + " ";
+            writer.writeBodyOf(*xref.entry(pending[i]).value, bodies);
+            bodies += '\n';
+        }
+        auto& stream = xref.addObject(std::make_unique<TPdfStream>());
+        stream.attributes().addName("Type", "ObjStm");
+        stream.attributes().add("N", std::make_unique<TPdfNumber>(static_cast<int32_t>(pending.size())));
+        stream.attributes().add("First", std::make_unique<TPdfNumber>(static_cast<int32_t>(offsets.size())));
+        stream.attributes().lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
+        stream.data() = offsets + bodies;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            TPdfXrefEntry& entry = xref.entry(pending[i]);
+            entry.kind = 'c';
+            entry.container = stream.objectNumber();
+            entry.indexInContainer = static_cast<int32_t>(i);
+            entry.value.reset();
+        }
+        pending.clear();
+    };
+    for (int32_t n = first; n < end; ++n) {
+        const TPdfXrefEntry& entry = xref.entry(n);
+        if (entry.kind != 'n' || !entry.value || entry.value->kind() == TPdfValueKind::Stream)
+            continue;
+        pending.push_back(n);
+        if (static_cast<int32_t>(pending.size()) == kPerStream)
+            flush();
+    }
+    flush();
 }
 
 } // namespace orv

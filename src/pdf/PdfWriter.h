@@ -31,6 +31,8 @@ public:
     // Strings and streams inside are keyed by the indirect object `holder`
     // (none: not encrypted).
     void writeValue(const TPdfObject& value, std::string& out, const TPdfObject* holder = nullptr) const;
+    // An indirect object's value alone, as an object stream holds it.
+    void writeBodyOf(const TPdfObject& object, std::string& out) const { writeBody(object, out, &object); }
 
 private:
     // The value itself, whether direct or not.
@@ -53,8 +55,10 @@ struct TPdfFileFrame {
 };
 
 // Writes a whole file to an output: the header, every object of the table
-// in number order (spooled ones copied from the spool), the cross-reference
-// table and the trailer, knowing the offset of each.
+// in number order (spooled ones copied from the spool; packed ones are in
+// their object stream), the cross-reference table and the trailer, knowing
+// the offset of each. A file with packed objects gets a cross-reference
+// stream, which holds the trailer's entries too.
 class TPdfFileWriter {
 public:
     TPdfFileWriter(TPdfOutput& output, const TPdfObjectWriter& objects)
@@ -70,8 +74,17 @@ public:
     void writeTrailer(TPdfXref& xref, TPdfDictionary& trailer);
 
 private:
+    void writeXrefTable(TPdfXref& xref);
+    void writeXrefStream(TPdfXref& xref, const TPdfDictionary& trailer);
+
     TPdfOutput& m_output;
     const TPdfObjectWriter& m_objects;
 };
+
+// Packs the objects numbered `first` and above that are no streams into
+// compressed object streams appended to the table, so that the thousands of
+// small dictionaries of a structure tree cost a few bytes each. Not for
+// encrypted files, whose strings are encrypted object by object.
+void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& writer);
 
 } // namespace orv
