@@ -255,6 +255,8 @@ void TPdfCanvas::setTextMatrix(double a, double b, double c, double d, double e,
 
 void TPdfCanvas::showText(std::string_view bytes)
 {
+    if (m_attribute.Font)
+        m_attribute.Font->noteShown(bytes);
     writeOperator({}, "(" + escapeLiteral(bytes) + ") Tj");
 }
 

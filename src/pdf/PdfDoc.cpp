@@ -532,6 +532,8 @@ void TPdfDoc::writeDocument(TPdfOutput& output)
     m_canvas.page();
     if (!m_documentLevelPartsAdded)
         addDocumentLevelParts();
+    for (auto& font : m_fonts)
+        font->finish();
     for (auto& font : m_compositeFonts)
         font->finish();
     if (!m_security)

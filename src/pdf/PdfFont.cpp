@@ -1,6 +1,7 @@
 #include "pdf/PdfFont.h"
 
 #include "pdf/PdfErrors.h"
+#include "pdf/PdfFontSubset.h"
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfObjects.h"
 #include "platform/CodePages.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace orv {
@@ -209,12 +211,21 @@ TPdfDictionary& addDescriptor(TPdfXref& xref, const TMeasuredFace& face, const s
 
 // Registers the whole TrueType program, when the face has one, as the
 // descriptor's font file.
-void embedProgram(TPdfXref& xref, TPdfDictionary& descriptor, const TPdfFaceStyle& style, bool required)
+// The face's TrueType program; a face without one fails, as a file that
+// must embed every font cannot do without it.
+std::string requiredProgram(const TPdfFaceStyle& style)
 {
     std::string program = TFontServices::instance().trueTypeProgram(style.face, style.bold, style.italic);
-    if (program.empty() && required)
+    if (program.empty())
         throw EPdfInvalidValue("The font \"" + style.face +
-                               "\" has no TrueType program to embed, which an archival (PDF/A) file needs.");
+                               "\" has no TrueType program to embed, which archival (PDF/A) and tagged files need.");
+    return program;
+}
+
+void embedProgram(TPdfXref& xref, TPdfDictionary& descriptor, const TPdfFaceStyle& style, bool required)
+{
+    std::string program = required ? requiredProgram(style)
+                                   : TFontServices::instance().trueTypeProgram(style.face, style.bold, style.italic);
     if (program.empty())
         return;
     auto& fontFile = xref.addObject(std::make_unique<TPdfDictionary>());
@@ -278,8 +289,44 @@ TPdfFont::TPdfFont(TPdfXref& xref, const TPdfFontRequest& request)
 
     TPdfDictionary& descriptor = addDescriptor(xref, face, baseName);
     m_dictionary.addReference("FontDescriptor", descriptor);
-    if (request.embedProgram)
+    if (!request.embedProgram)
+        return;
+    // A symbol font's codes are its own, which a subset by character would
+    // lose: it keeps its whole program.
+    if (!request.programRequired || face.tables.symbol) {
         embedProgram(xref, descriptor, face.style, request.programRequired);
+        return;
+    }
+    m_program = requiredProgram(face.style);
+    m_fontFile = &xref.addObject(std::make_unique<TPdfDictionary>());
+    descriptor.addReference("FontFile2", *m_fontFile);
+    m_descriptor = &descriptor;
+    m_subset = true;
+}
+
+void TPdfFont::finish()
+{
+    if (!m_subset)
+        return;
+    std::set<char32_t> characters;
+    std::set<uint32_t> codes;
+    for (size_t code = 0; code < m_codesShown.size(); ++code) {
+        if (!m_codesShown.test(code))
+            continue;
+        characters.insert(codePageToUnicode(m_codePage, static_cast<uint8_t>(code)));
+        codes.insert(static_cast<uint32_t>(code));
+    }
+    std::string program = subsetTrueTypeProgram(m_program, characters);
+    std::string name = withoutSpaces(m_key);
+    if (program.empty())
+        program = m_program; // a face the subsetter refuses goes whole
+    else
+        name = subsetTag(name, codes) + "+" + name;
+    m_dictionary.addName("BaseFont", name);
+    m_descriptor->addName("FontName", name);
+    m_fontFile->add("Length", preformatted(static_cast<int64_t>(program.size())));
+    m_fontFile->add("Length1", preformatted(static_cast<int64_t>(program.size())));
+    m_fontFile->rawData() = std::move(program);
 }
 
 int64_t TPdfFont::width(uint8_t code) const

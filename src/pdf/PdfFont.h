@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +42,9 @@ struct TPdfFontRequest {
 
 // A simple TrueType font of a document. Building it registers the font
 // dictionary, its descriptor and, when embedded, the font file, in that
-// order. The font keeps the advance widths of its character codes and the
+// order. A font the document must embed (archival and tagged files) is
+// embedded as the subset of the codes shown in it, made when the document
+// is written; other embedded fonts carry the whole program. The font keeps the advance widths of its character codes and the
 // line metrics for measuring text, in thousandths of the em held as whole
 // ten-thousandths.
 class TPdfFont {
@@ -62,6 +65,16 @@ public:
     // font was built for; codes below 32 count nothing.
     double textWidth(std::string_view utf8, double size) const;
 
+    // Codes drawn in this font, which its subset keeps.
+    void noteShown(std::string_view codes)
+    {
+        if (m_subset)
+            for (char c : codes)
+                m_codesShown.set(static_cast<uint8_t>(c));
+    }
+    // Cuts the program down to the codes shown so far; again on every save.
+    void finish();
+
 private:
     std::string m_key;
     std::string m_resourceName;
@@ -70,6 +83,13 @@ private:
     int32_t m_firstChar = 32;
     int32_t m_lastChar = 255;
     std::array<int64_t, 256> m_widths{}; // from firstChar on
+    // The subset embedding: the whole program, its font file object and
+    // the descriptor that names it.
+    bool m_subset = false;
+    std::bitset<256> m_codesShown;
+    std::string m_program;
+    TPdfDictionary* m_fontFile = nullptr;
+    TPdfDictionary* m_descriptor = nullptr;
 };
 
 } // namespace orv

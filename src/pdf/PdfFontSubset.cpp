@@ -72,6 +72,26 @@ std::string subsetTrueTypeProgram(const QRawFont& font, const std::set<uint32_t>
     return length ? std::string(data, length) : std::string();
 }
 
+std::string subsetTrueTypeProgram(const std::string& program, const std::set<char32_t>& characters)
+{
+    const Blob whole(hb_blob_create(program.data(), static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
+                                    nullptr, nullptr));
+    const Face face(hb_face_create(whole.get(), 0));
+    std::unique_ptr<hb_subset_input_t, InputRelease> input(hb_subset_input_create_or_fail());
+    if (!input)
+        return {};
+    hb_set_t* kept = hb_subset_input_unicode_set(input.get());
+    for (char32_t character : characters)
+        hb_set_add(kept, character);
+    const Face subset(hb_subset_or_fail(face.get(), input.get()));
+    if (!subset)
+        return {};
+    const Blob cut(hb_face_reference_blob(subset.get()));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(cut.get(), &length);
+    return length ? std::string(data, length) : std::string();
+}
+
 std::string subsetTag(const std::string& baseName, const std::set<uint32_t>& glyphs)
 {
     // FNV-1a over the name and the glyph ids, spelled in base 26.
