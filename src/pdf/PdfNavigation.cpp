@@ -3,7 +3,6 @@
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfObjects.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace orv {
@@ -27,69 +26,67 @@ bool onDocument(const TPdfPlace& place, const std::vector<int32_t>& pageObjects)
     return place.PageIndex >= 0 && place.PageIndex < static_cast<int32_t>(pageObjects.size());
 }
 
-// The outline items as a tree of dictionaries under `root`: each item is the
-// child of the nearest item before it of a lower level, so a skipped level
-// nests one step only.
+// The outline items as a tree of dictionaries under the Outlines root:
+// each item is the child of the nearest item before it of a lower level,
+// so a skipped level nests one step only. Every entry is open.
 void addOutline(TPdfXref& xref, TPdfDictionary& catalog, const std::vector<TPdfOutlineItem>& items,
                 const std::vector<int32_t>& pageObjects)
 {
     struct Node {
-        TPdfDictionary* dictionary;
-        int32_t level;
-        int32_t parent;                    // node index, -1 the root
-        int32_t first = -1, last = -1;     // children
+        TPdfDictionary* dictionary = nullptr;
+        int32_t level = 0;
+        int32_t parent = -1; // node index; -1 the root
+        int32_t previous = -1;
+        int32_t first = -1, last = -1;
         int32_t descendants = 0;
     };
-    const bool any = std::any_of(items.begin(), items.end(),
-                                 [&](const TPdfOutlineItem& item) { return onDocument(item.Place, pageObjects); });
-    if (!any)
-        return;
-    auto& root = xref.addObject(std::make_unique<TPdfDictionary>());
-    root.addName("Type", "Outlines");
-    std::vector<Node> nodes;
-    std::vector<int32_t> open; // the path of nodes a new item may nest under
-    int32_t rootFirst = -1, rootLast = -1;
-    std::vector<int32_t> previous; // per node, its previous sibling
+    std::vector<Node> nodes(1); // node 0 the root
+    std::vector<int32_t> path{0}; // the nodes a new item may nest under
     for (const TPdfOutlineItem& item : items) {
         if (!onDocument(item.Place, pageObjects))
             continue;
-        while (!open.empty() && nodes[static_cast<size_t>(open.back())].level >= item.Level)
-            open.pop_back();
-        const int32_t parent = open.empty() ? -1 : open.back();
+        if (nodes.size() == 1) {
+            nodes[0].dictionary = &xref.addObject(std::make_unique<TPdfDictionary>());
+            nodes[0].dictionary->addName("Type", "Outlines");
+        }
+        while (path.size() > 1 && nodes[static_cast<size_t>(path.back())].level >= item.Level)
+            path.pop_back();
         const auto index = static_cast<int32_t>(nodes.size());
-        auto& dictionary = xref.addObject(std::make_unique<TPdfDictionary>());
-        dictionary.add("Title", std::make_unique<TPdfText>(item.Title));
-        dictionary.add("Dest", explicitDestination(item.Place, pageObjects));
-        nodes.push_back({&dictionary, item.Level, parent});
-        int32_t& first = parent < 0 ? rootFirst : nodes[static_cast<size_t>(parent)].first;
-        int32_t& last = parent < 0 ? rootLast : nodes[static_cast<size_t>(parent)].last;
-        previous.push_back(last);
-        if (first < 0)
-            first = index;
-        last = index;
-        for (int32_t up = parent; up >= 0; up = nodes[static_cast<size_t>(up)].parent)
+        Node node;
+        node.dictionary = &xref.addObject(std::make_unique<TPdfDictionary>());
+        node.dictionary->add("Title", std::make_unique<TPdfText>(item.Title));
+        node.dictionary->add("Dest", explicitDestination(item.Place, pageObjects));
+        node.level = item.Level;
+        node.parent = path.back();
+        Node& parent = nodes[static_cast<size_t>(node.parent)];
+        node.previous = parent.last;
+        if (parent.first < 0)
+            parent.first = index;
+        parent.last = index;
+        nodes.push_back(node);
+        for (int32_t up = nodes[static_cast<size_t>(index)].parent; up >= 0; up = nodes[static_cast<size_t>(up)].parent)
             ++nodes[static_cast<size_t>(up)].descendants;
-        open.push_back(index);
+        path.push_back(index);
     }
+    if (nodes.size() == 1)
+        return;
     auto numberOf = [&](int32_t node) { return nodes[static_cast<size_t>(node)].dictionary->objectNumber(); };
     for (size_t i = 0; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
         TPdfDictionary& dictionary = *node.dictionary;
-        dictionary.add("Parent", referenceTo(node.parent < 0 ? root.objectNumber() : numberOf(node.parent)));
-        if (previous[i] >= 0) {
-            dictionary.add("Prev", referenceTo(numberOf(previous[i])));
-            nodes[static_cast<size_t>(previous[i])].dictionary->add("Next", referenceTo(numberOf(static_cast<int32_t>(i))));
+        if (node.parent >= 0)
+            dictionary.add("Parent", referenceTo(numberOf(node.parent)));
+        if (node.previous >= 0) {
+            dictionary.add("Prev", referenceTo(numberOf(node.previous)));
+            nodes[static_cast<size_t>(node.previous)].dictionary->add("Next", referenceTo(dictionary.objectNumber()));
         }
         if (node.first >= 0) {
             dictionary.add("First", referenceTo(numberOf(node.first)));
             dictionary.add("Last", referenceTo(numberOf(node.last)));
-            dictionary.add("Count", std::make_unique<TPdfNumber>(node.descendants)); // open
+            dictionary.add("Count", std::make_unique<TPdfNumber>(node.descendants));
         }
     }
-    root.add("First", referenceTo(numberOf(rootFirst)));
-    root.add("Last", referenceTo(numberOf(rootLast)));
-    root.add("Count", std::make_unique<TPdfNumber>(static_cast<int32_t>(nodes.size())));
-    catalog.addReference("Outlines", root);
+    catalog.addReference("Outlines", *nodes[0].dictionary);
     catalog.addName("PageMode", "UseOutlines");
 }
 
