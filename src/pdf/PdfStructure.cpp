@@ -90,74 +90,88 @@ void TPdfStructureTree::finish(TPdfXref& xref, TPdfDictionary& catalog, const st
     document.addName("Type", "StructElem");
     document.addName("S", "Document");
     document.addReference("P", root);
-    std::vector<TPdfDictionary*> elements;
+    // Most elements carry no text of their own (which an encrypted file
+    // would encrypt): they are written as preformatted source, one object
+    // each rather than a dictionary of five values, since a tagged file has
+    // an element for nearly every object of every page.
+    std::vector<TPdfObject*> elements;
     elements.reserve(m_elements.size());
-    // Elements are the bulk of a tagged file: written on one line, without
-    // the optional Type, they pack tightly into object streams.
-    for (size_t i = 0; i < m_elements.size(); ++i) {
-        elements.push_back(&xref.addObject(std::make_unique<TPdfDictionary>()));
-        elements.back()->setLineBreaks(false);
+    for (const Element& element : m_elements) {
+        if (element.altText.empty() && element.language.empty())
+            elements.push_back(&xref.addObject(std::make_unique<TPdfVerbatim>(std::string())));
+        else
+            elements.push_back(&xref.addObject(std::make_unique<TPdfDictionary>()));
     }
+    auto reference = [&](size_t i) { return std::to_string(elements[i]->objectNumber()) + " 0 R"; };
     // Kids in the order they were met; a group's kids are its elements.
-    std::vector<std::unique_ptr<TPdfArray>> kids(m_elements.size());
-    auto documentKids = std::make_unique<TPdfArray>();
+    std::vector<std::vector<size_t>> kids(m_elements.size());
+    std::string documentKids = "[";
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i].parent < 0)
+            documentKids += reference(i) + " ";
+        else
+            kids[static_cast<size_t>(m_elements[i].parent)].push_back(i);
+    }
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const Element& element = m_elements[i];
-        TPdfDictionary& dictionary = *elements[i];
-        dictionary.addName("S", element.role);
-        if (element.parent < 0) {
-            dictionary.addReference("P", document);
-            documentKids->addReference(dictionary);
+        const std::string parent = element.parent < 0 ? std::to_string(document.objectNumber()) + " 0 R"
+                                                      : reference(static_cast<size_t>(element.parent));
+        const std::string page = element.key.empty() ? std::to_string(element.page) + " 0 R" : std::string();
+        std::string content;
+        if (!element.key.empty()) {
+            content = "[";
+            for (size_t kid : kids[i])
+                content += reference(kid) + " ";
+            content += "]";
+        } else if (element.annotation != 0) {
+            content = "<</Type /OBJR /Obj " + std::to_string(element.annotation) + " 0 R /Pg " + page + ">>";
         } else {
-            dictionary.addReference("P", *elements[static_cast<size_t>(element.parent)]);
-            auto& siblings = kids[static_cast<size_t>(element.parent)];
-            if (!siblings)
-                siblings = std::make_unique<TPdfArray>();
-            siblings->addReference(dictionary);
+            content = std::to_string(element.mcid);
         }
-        if (!element.key.empty())
+        if (auto* plain = dynamic_cast<TPdfVerbatim*>(elements[i])) {
+            std::string source = "<</S /" + element.role + " /P " + parent;
+            if (!page.empty())
+                source += " /Pg " + page;
+            if (!element.attributes.empty())
+                source += " /A " + element.attributes;
+            plain->setValue(source + " /K " + content + ">>");
             continue;
-        dictionary.add("Pg", referenceTo(element.page));
+        }
+        auto& dictionary = static_cast<TPdfDictionary&>(*elements[i]);
+        dictionary.setLineBreaks(false);
+        dictionary.addName("S", element.role);
+        dictionary.add("P", std::make_unique<TPdfVerbatim>(parent));
+        if (!page.empty())
+            dictionary.add("Pg", std::make_unique<TPdfVerbatim>(page));
         if (!element.attributes.empty())
             dictionary.add("A", std::make_unique<TPdfVerbatim>(element.attributes));
-        if (element.annotation != 0) {
-            auto objectReference = std::make_unique<TPdfDictionary>();
-            objectReference->setLineBreaks(false);
-            objectReference->addName("Type", "OBJR");
-            objectReference->add("Obj", referenceTo(element.annotation));
-            objectReference->add("Pg", referenceTo(element.page));
-            dictionary.add("K", std::move(objectReference));
-        } else {
-            dictionary.add("K", std::make_unique<TPdfNumber>(element.mcid));
-        }
+        dictionary.add("K", std::make_unique<TPdfVerbatim>(content));
         if (!element.altText.empty())
             dictionary.add(element.role == "Figure" || element.role == "Formula" || element.role == "Link" ? "Alt" : "E",
                            std::make_unique<TPdfText>(element.altText));
         if (!element.language.empty())
             dictionary.add("Lang", std::make_unique<TPdfText>(element.language));
     }
-    for (size_t i = 0; i < m_elements.size(); ++i)
-        if (kids[i])
-            elements[i]->add("K", std::move(kids[i]));
-    document.add("K", std::move(documentKids));
+    document.add("K", std::make_unique<TPdfVerbatim>(documentKids + "]"));
     root.addReference("K", document);
 
-    auto numbers = std::make_unique<TPdfArray>();
+    std::string numbers = "[";
     for (size_t index = 0; index < m_parents.size(); ++index) {
-        numbers->add(std::make_unique<TPdfNumber>(static_cast<int32_t>(index)));
+        numbers += std::to_string(index) + " ";
         const std::vector<int32_t>& parents = m_parents[index];
         const bool annotation = parents.size() == 1 && m_elements[static_cast<size_t>(parents[0])].annotation != 0;
         if (annotation) {
-            numbers->addReference(*elements[static_cast<size_t>(parents[0])]);
+            numbers += reference(static_cast<size_t>(parents[0])) + " ";
             continue;
         }
-        auto byMcid = std::make_unique<TPdfArray>();
+        numbers += "[";
         for (int32_t element : parents)
-            byMcid->addReference(*elements[static_cast<size_t>(element)]);
-        numbers->add(std::move(byMcid));
+            numbers += reference(static_cast<size_t>(element)) + " ";
+        numbers += "] ";
     }
+    numbers += "]";
     auto& parentTree = xref.addObject(std::make_unique<TPdfDictionary>());
-    parentTree.add("Nums", std::move(numbers));
+    parentTree.add("Nums", std::make_unique<TPdfVerbatim>(std::move(numbers)));
     root.addReference("ParentTree", parentTree);
     root.add("ParentTreeNextKey", std::make_unique<TPdfNumber>(static_cast<int32_t>(m_parents.size())));
 

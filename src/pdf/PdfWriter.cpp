@@ -356,7 +356,10 @@ void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& wr
             return;
         std::string offsets, bodies;
         for (size_t i = 0; i < pending.size(); ++i) {
-            offsets += std::to_string(pending[i]) + " " + std::to_string(bodies.size()) + " ";
+            offsets += std::to_string(pending[i]);
+            offsets += ' ';
+            offsets += std::to_string(bodies.size());
+            offsets += ' ';
             writer.writeBodyOf(*xref.entry(pending[i]).value, bodies);
             bodies += '\n';
         }
@@ -365,7 +368,8 @@ void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& wr
         stream.attributes().add("N", std::make_unique<TPdfNumber>(static_cast<int32_t>(pending.size())));
         stream.attributes().add("First", std::make_unique<TPdfNumber>(static_cast<int32_t>(offsets.size())));
         stream.attributes().lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
-        stream.data() = offsets + bodies;
+        stream.data() = std::move(offsets);
+        stream.data() += bodies;
         for (size_t i = 0; i < pending.size(); ++i) {
             TPdfXrefEntry& entry = xref.entry(pending[i]);
             entry.kind = 'c';
