@@ -80,7 +80,7 @@ void TPdfCanvas::writeOperator(std::initializer_list<double> operands, std::stri
         return;
     std::string& data = m_contents->data();
     for (double operand : operands) {
-        data += formatContentNumber(operand);
+        appendContentNumber(data, operand);
         data += ' ';
     }
     data += op;
@@ -255,7 +255,12 @@ void TPdfCanvas::setTextMatrix(double a, double b, double c, double d, double e,
 
 void TPdfCanvas::showText(std::string_view bytes)
 {
-    writeOperator({}, "(" + escapeLiteral(bytes) + ") Tj");
+    if (!m_contents)
+        return;
+    std::string& data = m_contents->data();
+    data += '(';
+    appendEscapedLiteral(data, bytes);
+    data += ") Tj\n";
 }
 
 void TPdfCanvas::setFontAndSize(std::string_view resourceName, float size)
