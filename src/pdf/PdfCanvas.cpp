@@ -270,7 +270,7 @@ void TPdfCanvas::setFontAndSize(std::string_view resourceName, float size)
 
 void TPdfCanvas::selectFont(const std::string& key, float size)
 {
-    TPdfFont& font = m_doc.getFont(key, m_doc.embeddingChoice(key));
+    TPdfFont& font = m_doc.getFont(key);
     if (m_attribute.Font == &font && m_attribute.FontSize == size)
         return;
     if (m_page) {

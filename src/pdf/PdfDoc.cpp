@@ -342,6 +342,14 @@ TPdfFont& TPdfDoc::getFont(const std::string& key, int32_t embed)
     return *m_fonts.back();
 }
 
+TPdfFont& TPdfDoc::getFont(const std::string& key)
+{
+    for (auto& font : m_fonts)
+        if (font->key() == key)
+            return *font;
+    return getFont(key, embeddingChoice(key));
+}
+
 bool TPdfDoc::usesCompositeFonts(std::string_view utf8) const
 {
     return Settings.UnicodeText == TPdfUnicodeText::Always || !fitsCodePage(utf8, m_codePage);

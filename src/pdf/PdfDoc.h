@@ -140,6 +140,9 @@ public:
     // The font of a key, created on first use; the first request fixes
     // whether its program is embedded (embed 1 and EmbedFonts on).
     TPdfFont& getFont(const std::string& key, int32_t embed);
+    // The same with the embedding ReportFonts gives the key, worked out only
+    // when the font is new: every line of text asks.
+    TPdfFont& getFont(const std::string& key);
     // The Embed value ReportFonts gives a key (blanks around and case
     // ignored), 0 when it has none.
     int32_t embeddingChoice(std::string_view key) const;

@@ -220,7 +220,7 @@ void drawPdfCalendar(TPdfExport& pdfExport, const TPdfPagePlacement& place, cons
     const std::string monthKey = pdfFontKey(calendar.CalendarMonthFontName, calendar.CalendarMonthFontStyle);
     const std::string dateKey = pdfFontKey(calendar.CalendarDateFontName, calendar.CalendarDateFontStyle);
     // Day numbers are plain digits, drawn in the simple font of their key.
-    TPdfFont& dateFontPdf = pdfExport.doc.getFont(dateKey, pdfExport.doc.embeddingChoice(dateKey));
+    TPdfFont& dateFontPdf = pdfExport.doc.getFont(dateKey);
 
     // The layout of the preview at 72 units an inch; the month font's cell
     // figures, read in screen pixels, count as points.
