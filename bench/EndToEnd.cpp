@@ -125,7 +125,7 @@ void addOnePage(TORVREP& control)
     for (int line = 0; line < kOnePageLines; ++line)
         control.AddText("t", lineText(1, line), kLeft, 1.1f + line * (1.0f / 6), 6.5f, 0.2f, "Arial", 10, 0x202020,
                         0xFFFFFF);
-    control.AddShape("box", 0.9f, 0.85f, 6.7f, 3.75f, 0x808080, 0xFFFFFF, 1);
+    control.AddShape("box", 0.9f, 0.85f, 6.7f, 3.75f, 0x808080, 0xFFFFFF, 1, 0, 8, 1);
 }
 
 int runOnePage(int count, const std::string& dir)
@@ -179,7 +179,7 @@ int writeOnePageScript(const std::string& path)
     for (int line = 0; line < kOnePageLines; ++line)
         script << "AddText \"t\", " << quoted(lineText(1, line)) << ", 1, " << 1.1f + line * (1.0f / 6)
                << ", 6.5, 0.2, \"Arial\", 10, 2105376, 16777215\n";
-    script << "AddShape \"box\", 0.9, 0.85, 6.7, 3.75, 8421504, 16777215, 1\n";
+    script << "AddShape \"box\", 0.9, 0.85, 6.7, 3.75, 8421504, 16777215, 1, 0, 8, 1\n";
     script << "f = \"" << path << ".pdf\"\nSaveToPDF f\n";
     return script ? 0 : 1;
 }
