@@ -136,7 +136,7 @@ int runOnePage(int count, const std::string& dir)
         if (document > 0)
             control.Clear();
         addOnePage(control);
-        Variant file(dir + "/doc" + std::to_string(document % 8) + ".pdf");
+        Variant file(dir + "/doc" + std::to_string(document) + ".pdf");
         control.SaveToPDF(file);
     }
     return 0;

@@ -17,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -109,6 +111,7 @@ double median(std::vector<double> values)
 struct Contender {
     std::string name;
     std::vector<std::string> command;
+    std::string output; // the file it writes
     std::vector<double> wall, work, peak, cpu;
 };
 
@@ -133,16 +136,21 @@ static void BM_EndToEndAgainstPeers(benchmark::State& state)
         return;
     }
     std::vector<Contender> contenders = {
-        {"api", {ORV_ENDTOEND, "api", pages, "60", base + "api.pdf"}, {}, {}, {}},
-        {"script", {ORV_SCRIPT_HOST, "run", script}, {}, {}, {}},
-        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_report.py", pages, "60", base + "rl.pdf"}, {}, {}, {}},
+        {"api", {ORV_ENDTOEND, "api", pages, "60", base + "api.pdf"}, base + "api.pdf"},
+        // The script saves to its own name with the PDF extension.
+        {"script", {ORV_SCRIPT_HOST, "run", script}, base + "report.PDF"},
+        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_report.py", pages, "60", base + "rl.pdf"},
+         base + "rl.pdf"},
 #ifdef ORV_PLAIN_HARU
-        {"libharu", {ORV_PLAIN_HARU, "report", pages, "60", base + "haru.pdf"}, {}, {}, {}},
+        {"libharu", {ORV_PLAIN_HARU, "report", pages, "60", base + "haru.pdf"}, base + "haru.pdf"},
 #endif
     };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             for (Contender& contender : contenders) {
+                // Written anew, not over the last round's file (which ext4
+                // would flush to disk on close).
+                std::remove(contender.output.c_str());
                 const ChildRun run = runChild(contender.command);
                 if (!run.succeeded) {
                     state.SkipWithError(("the " + contender.name + " run failed").c_str());
@@ -217,18 +225,28 @@ static void BM_OnePageDocuments(benchmark::State& state)
         {"libharu", {ORV_PLAIN_HARU, "onepage", count, base}, 1, documents, {}},
 #endif
     };
+    // Every document goes to a file of its own in a fresh folder: a file
+    // written over an existing one makes ext4 flush it to disk on close,
+    // which would measure the disk.
+    int folders = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             for (Peer& peer : peers) {
                 double cpu = 0;
+                const std::string folder = base + "/" + std::to_string(++folders);
+                mkdir(folder.c_str(), 0700);
+                std::vector<std::string> command = peer.command;
+                std::replace(command.begin(), command.end(), base, folder);
                 for (int run = 0; run < peer.runs; ++run) {
-                    const ChildRun child = runChild(peer.command);
+                    std::remove((script + ".pdf").c_str());
+                    const ChildRun child = runChild(command);
                     if (!child.succeeded) {
                         state.SkipWithError(("the " + peer.name + " run failed").c_str());
                         return;
                     }
                     cpu += child.cpuSeconds;
                 }
+                std::filesystem::remove_all(folder);
                 peer.rates.push_back(peer.runs * peer.documents / cpu);
             }
         }

@@ -101,7 +101,7 @@ static int onePage(int count, const char* dir)
         HPDF_Page_EndText(page);
         HPDF_Page_Rectangle(page, 66, 460, 480, 270);
         HPDF_Page_Stroke(page);
-        snprintf(path, sizeof path, "%s/doc%d.pdf", dir, document % 8);
+        snprintf(path, sizeof path, "%s/doc%d.pdf", dir, document);
         const HPDF_STATUS status = HPDF_SaveToFile(pdf, path);
         HPDF_Free(pdf);
         if (status != HPDF_OK)

@@ -18,7 +18,7 @@ def line_text(line):
 def main():
     count, directory = int(sys.argv[1]), sys.argv[2]
     for document in range(count):
-        pdf = canvas.Canvas(f"{directory}/doc{document % 8}.pdf", pagesize=(612, 792), pageCompression=1)
+        pdf = canvas.Canvas(f"{directory}/doc{document}.pdf", pagesize=(612, 792), pageCompression=1)
         pdf.setFont("Helvetica-Bold", 16)
         pdf.drawString(72, 740, "Invoice 4711")
         pdf.setFont("Helvetica", 10)

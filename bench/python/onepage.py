@@ -25,7 +25,7 @@ def main():
             for line in range(20):
                 r.AddText("t", line_text(line), 1, 1.1 + line / 6, 6.5, 0.2, "Arial", 10, 0x202020, 0xFFFFFF)
             r.AddShape("box", 0.9, 0.85, 6.7, 3.75, 0x808080, 0xFFFFFF, 1, 0, 8, 1)
-            r.SaveToPDF(f"{directory}/doc{document % 8}.pdf")
+            r.SaveToPDF(f"{directory}/doc{document}.pdf")
 
 
 if __name__ == "__main__":
