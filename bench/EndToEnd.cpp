@@ -5,23 +5,19 @@
 //
 //   orvreport-endtoend api PAGES LINES OUT [--text-only]  built through the C++ API, SaveToPDF
 //   orvreport-endtoend script PAGES LINES FILE            the same report as an orvreport script
-//   orvreport-endtoend haru PAGES LINES OUT               drawn by libharu (no text layout)
+//   orvreport-endtoend onepage COUNT DIR                  COUNT one-page documents (a title, 20
+//                                                         lines, a box) from one reused control
+//   orvreport-endtoend onepage-script FILE                one such document as an orvreport script
 //
 // --text-only leaves the shapes out, so that the memory the build takes is
 // what its text objects take.
 // "api" prints the seconds of building and of saving (wall clock and
 // processor time), the memory after
 // building and at the save's peak, and the build's seconds a page of its
-// first and last tenth; "haru" prints its seconds.
+// first and last tenth. The libharu peer is bench/plain_haru.c.
 #include <orvreport/TORVREP.h>
 #include "platform/ProcessInfo.h"
 #include "platform/ScriptedUiServices.h"
-
-#ifdef ORV_WITH_LIBHARU
-#include "platform/CodePages.h"
-#include "platform/FontServices.h"
-#include <hpdf.h>
-#endif
 
 #include <QApplication>
 
@@ -120,6 +116,32 @@ int runApi(int pages, int lines, bool shapes, const std::string& out)
     return 0;
 }
 
+// The one-page document: a bold title, 20 lines and a box round them.
+constexpr int kOnePageLines = 20;
+
+void addOnePage(TORVREP& control)
+{
+    control.AddText("title", "Invoice 4711", kLeft, 0.7f, 6.5f, 0.3f, "Arial", 16, 0, 0xFFFFFF, "B");
+    for (int line = 0; line < kOnePageLines; ++line)
+        control.AddText("t", lineText(1, line), kLeft, 1.1f + line * (1.0f / 6), 6.5f, 0.2f, "Arial", 10, 0x202020,
+                        0xFFFFFF);
+    control.AddShape("box", 0.9f, 0.85f, 6.7f, 3.75f, 0x808080, 0xFFFFFF, 1, 0, 8, 1);
+}
+
+int runOnePage(int count, const std::string& dir)
+{
+    TScriptedUiServices ui;
+    TORVREP control(nullptr, TORVREP::Options{&ui, nullptr, false});
+    for (int document = 0; document < count; ++document) {
+        if (document > 0)
+            control.Clear();
+        addOnePage(control);
+        Variant file(dir + "/doc" + std::to_string(document) + ".pdf");
+        control.SaveToPDF(file);
+    }
+    return 0;
+}
+
 // A string literal of the script language: quotes doubled.
 std::string quoted(const std::string& text)
 {
@@ -150,59 +172,36 @@ int writeScript(int pages, int lines, const std::string& path)
     return script ? 0 : 1;
 }
 
-#ifdef ORV_WITH_LIBHARU
-void ignoreHaruError(HPDF_STATUS, HPDF_STATUS, void*) {}
-
-int runHaru(int pages, int lines, const std::string& out)
+int writeOnePageScript(const std::string& path)
 {
-    const Clock::time_point start = Clock::now();
-    HPDF_Doc pdf = HPDF_New(ignoreHaruError, nullptr);
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-    const std::string file = TFontServices::instance().metrics("Arial", false, false).file;
-    HPDF_Font font = HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, file.c_str(), HPDF_FALSE), "WinAnsiEncoding");
-    for (int page = 1; page <= pages; ++page) {
-        HPDF_Page p = HPDF_AddPage(pdf);
-        HPDF_Page_SetWidth(p, 612);
-        HPDF_Page_SetHeight(p, 792);
-        HPDF_Page_SetRGBFill(p, 0.125f, 0.125f, 0.125f);
-        for (int line = 0; line < lines; ++line) {
-            HPDF_Page_BeginText(p);
-            HPDF_Page_SetFontAndSize(p, font, 10);
-            HPDF_Page_MoveTextPos(p, 72, 756 - line * 12);
-            HPDF_Page_ShowText(p, utf8ToCodePage(lineText(page, line), 1252).c_str());
-            HPDF_Page_EndText(p);
-        }
-        HPDF_Page_SetRGBStroke(p, 0.5f, 0.5f, 0.5f);
-        HPDF_Page_SetLineWidth(p, 0.5f);
-        for (int i = 0; i < 10; ++i) {
-            HPDF_Page_MoveTo(p, 72, 40 + i * 2.5f);
-            HPDF_Page_LineTo(p, 540, 40 + i * 2.5f);
-            HPDF_Page_Stroke(p);
-        }
-        for (int i = 0; i < 5; ++i) {
-            HPDF_Page_Rectangle(p, 72 + i * 90, 10, 80, 20);
-            HPDF_Page_Stroke(p);
-            HPDF_Page_Ellipse(p, 112 + i * 90, 20, 40, 10);
-            HPDF_Page_Stroke(p);
-        }
-    }
-    const HPDF_STATUS status = HPDF_SaveToFile(pdf, out.c_str());
-    HPDF_Free(pdf);
-    std::printf("seconds %.6f\n", secondsSince(start));
-    return status == HPDF_OK ? 0 : 1;
+    std::ofstream script(path);
+    script << "AddText \"title\", \"Invoice 4711\", 1, 0.7, 6.5, 0.3, \"Arial\", 16, 0, 16777215, \"B\"\n";
+    for (int line = 0; line < kOnePageLines; ++line)
+        script << "AddText \"t\", " << quoted(lineText(1, line)) << ", 1, " << 1.1f + line * (1.0f / 6)
+               << ", 6.5, 0.2, \"Arial\", 10, 2105376, 16777215\n";
+    script << "AddShape \"box\", 0.9, 0.85, 6.7, 3.75, 8421504, 16777215, 1, 0, 8, 1\n";
+    script << "f = \"" << path << ".pdf\"\nSaveToPDF f\n";
+    return script ? 0 : 1;
 }
-#endif
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "onepage-script" && argc == 3)
+        return writeOnePageScript(argv[2]);
+    if (mode == "onepage" && argc == 4) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        QApplication app(argc, argv);
+        return runOnePage(std::atoi(argv[2]), argv[3]);
+    }
     const bool textOnly = argc == 6 && std::string(argv[5]) == "--text-only";
     if (argc != 5 && !textOnly) {
-        std::cerr << "usage: orvreport-endtoend api|script|haru PAGES LINES FILE [--text-only]\n";
+        std::cerr << "usage: orvreport-endtoend api|script PAGES LINES FILE [--text-only]\n"
+                     "       orvreport-endtoend onepage COUNT DIR | onepage-script FILE\n";
         return 2;
     }
-    const std::string mode = argv[1];
     const int pages = std::atoi(argv[2]);
     const int lines = std::atoi(argv[3]);
     const std::string file = argv[4];
@@ -212,10 +211,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (mode == "api")
         return runApi(pages, lines, !textOnly, file);
-#ifdef ORV_WITH_LIBHARU
-    if (mode == "haru")
-        return runHaru(pages, lines, file);
-#endif
     std::cerr << "orvreport-endtoend: unknown mode " << mode << '\n';
     return 2;
 }

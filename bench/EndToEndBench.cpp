@@ -1,24 +1,32 @@
 // The whole report, end to end, against its peers in one run: each
 // contender runs in a process of its own (orvreport-endtoend, `orvreport
-// run`, ReportLab's canvas, libharu), in alternating rounds, and the medians
-// of wall time and peak memory are compared. Then the build at 10,000 and
+// run`, ReportLab's canvas, the plain C libharu program of plain_haru.c), in
+// alternating rounds, and the medians of wall time, whole-process processor
+// time and peak memory are compared. Then one-page documents a second the
+// same way. Then the build at 10,000 and
 // 100,000 pages of 10 lines: memory per text object, the save's peak over
 // the built report, and time a page at both sizes.
 //
 // ORV_BENCH_ROUNDS (default 5) and ORV_BENCH_PAGES (default 1000) change
 // the rounds and the size of the first comparison.
+//
+//   build-rel/bench/orvreport-bench --benchmark_filter='EndToEnd|OnePage'
+// needs a Release build with the Python module, ReportLab and libharu.
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +37,7 @@ namespace {
 
 struct ChildRun {
     double wallSeconds = 0;
+    double cpuSeconds = 0; // the whole process's, start-up included: user and system
     double peakMegabytes = 0;
     std::map<std::string, double> figures; // the "name value" lines it printed
     bool succeeded = false;
@@ -67,6 +76,8 @@ ChildRun runChild(const std::vector<std::string>& command)
     wait4(child, &status, 0, &usage);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
 
     size_t from = 0;
@@ -100,8 +111,15 @@ double median(std::vector<double> values)
 struct Contender {
     std::string name;
     std::vector<std::string> command;
-    std::vector<double> wall, work, peak;
+    std::string output; // the file it writes
+    std::vector<double> wall, work, peak, cpu;
 };
+
+double fileBytes(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? static_cast<double>(status.st_size) : 0;
+}
 
 } // namespace
 
@@ -118,16 +136,21 @@ static void BM_EndToEndAgainstPeers(benchmark::State& state)
         return;
     }
     std::vector<Contender> contenders = {
-        {"api", {ORV_ENDTOEND, "api", pages, "60", base + "api.pdf"}, {}, {}, {}},
-        {"script", {ORV_SCRIPT_HOST, "run", script}, {}, {}, {}},
-        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_report.py", pages, "60", base + "rl.pdf"}, {}, {}, {}},
-#ifdef ORV_WITH_LIBHARU
-        {"libharu", {ORV_ENDTOEND, "haru", pages, "60", base + "haru.pdf"}, {}, {}, {}},
+        {"api", {ORV_ENDTOEND, "api", pages, "60", base + "api.pdf"}, base + "api.pdf"},
+        // The script saves to its own name with the PDF extension.
+        {"script", {ORV_SCRIPT_HOST, "run", script}, base + "report.PDF"},
+        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_report.py", pages, "60", base + "rl.pdf"},
+         base + "rl.pdf"},
+#ifdef ORV_PLAIN_HARU
+        {"libharu", {ORV_PLAIN_HARU, "report", pages, "60", base + "haru.pdf"}, base + "haru.pdf"},
 #endif
     };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             for (Contender& contender : contenders) {
+                // Written anew, not over the last round's file (which ext4
+                // would flush to disk on close).
+                std::remove(contender.output.c_str());
                 const ChildRun run = runChild(contender.command);
                 if (!run.succeeded) {
                     state.SkipWithError(("the " + contender.name + " run failed").c_str());
@@ -137,26 +160,106 @@ static void BM_EndToEndAgainstPeers(benchmark::State& state)
                 // The script host's work is its whole run; the others report theirs.
                 contender.work.push_back(run.figures.count("seconds") ? run.figures.at("seconds") : run.wallSeconds);
                 contender.peak.push_back(run.peakMegabytes);
+                contender.cpu.push_back(run.cpuSeconds);
             }
         }
     }
-    std::map<std::string, double> wall, work, peak;
+    std::map<std::string, double> wall, work, peak, cpu;
     for (const Contender& contender : contenders) {
         wall[contender.name] = median(contender.wall);
         work[contender.name] = median(contender.work);
         peak[contender.name] = median(contender.peak);
+        cpu[contender.name] = median(contender.cpu);
+        state.counters[contender.name + " cpu s"] = cpu[contender.name];
         state.counters[contender.name + " s"] = work[contender.name];
         state.counters[contender.name + " wall s"] = wall[contender.name];
         state.counters[contender.name + " MB"] = peak[contender.name];
     }
-    // Targets: api/reportlab <= 0.8, api/libharu <= 2, script/api wall <= 1.3, script/api MB <= 1.5.
+    // Targets: api/reportlab <= 0.8, script/api wall <= 1.3, script/api MB <= 1.5.
     state.counters["api/reportlab"] = work["api"] / work["reportlab"];
-    if (work.count("libharu"))
-        state.counters["api/libharu"] = work["api"] / work["libharu"];
+    // Against the plain libharu program, whole processes (targets: api 1.3, script 1.5).
+    if (cpu.count("libharu")) {
+        state.counters["api/libharu cpu"] = cpu["api"] / cpu["libharu"];
+        state.counters["script/libharu cpu"] = cpu["script"] / cpu["libharu"];
+        state.counters["api/libharu file"] = fileBytes(base + "api.pdf") / fileBytes(base + "haru.pdf");
+    }
+    state.counters["api KB"] = fileBytes(base + "api.pdf") / 1024;
     state.counters["script/api wall"] = wall["script"] / wall["api"];
     state.counters["script/api MB"] = peak["script"] / peak["api"];
 }
 BENCHMARK(BM_EndToEndAgainstPeers)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One-page documents (a title, 20 lines, a box) a second of whole-process
+// processor time, start-up included: ORV_BENCH_DOCS documents a process
+// through the C++ API (one control cleared between documents), the Python
+// module, ReportLab and the plain libharu program, and ORV_BENCH_PROCESSES
+// script-host processes of one document each. Targets: python/reportlab
+// at least 3, api/libharu at least 1.
+static void BM_OnePageDocuments(benchmark::State& state)
+{
+    const int rounds = setting("ORV_BENCH_ROUNDS", 5);
+    const int documents = setting("ORV_BENCH_DOCS", 500);
+    const int processes = setting("ORV_BENCH_PROCESSES", 10);
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string script = base + "/onepage.orv";
+    if (!runChild({ORV_ENDTOEND, "onepage-script", script}).succeeded) {
+        state.SkipWithError("cannot write the script");
+        return;
+    }
+    setenv("PYTHONPATH", ORV_PYTHON_DIR, 1);
+    const std::string count = std::to_string(documents);
+    struct Peer {
+        std::string name;
+        std::vector<std::string> command;
+        int runs;      // processes a round
+        int documents; // documents a process
+        std::vector<double> rates;
+    };
+    std::vector<Peer> peers = {
+        {"api", {ORV_ENDTOEND, "onepage", count, base}, 1, documents, {}},
+        {"python", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/python/onepage.py", count, base}, 1, documents, {}},
+        {"script", {ORV_SCRIPT_HOST, "run", script}, processes, 1, {}},
+        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_onepage.py", count, base}, 1, documents, {}},
+#ifdef ORV_PLAIN_HARU
+        {"libharu", {ORV_PLAIN_HARU, "onepage", count, base}, 1, documents, {}},
+#endif
+    };
+    // Every document goes to a file of its own in a fresh folder: a file
+    // written over an existing one makes ext4 flush it to disk on close,
+    // which would measure the disk.
+    int folders = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            for (Peer& peer : peers) {
+                double cpu = 0;
+                const std::string folder = base + "/" + std::to_string(++folders);
+                mkdir(folder.c_str(), 0700);
+                std::vector<std::string> command = peer.command;
+                std::replace(command.begin(), command.end(), base, folder);
+                for (int run = 0; run < peer.runs; ++run) {
+                    std::remove((script + ".pdf").c_str());
+                    const ChildRun child = runChild(command);
+                    if (!child.succeeded) {
+                        state.SkipWithError(("the " + peer.name + " run failed").c_str());
+                        return;
+                    }
+                    cpu += child.cpuSeconds;
+                }
+                std::filesystem::remove_all(folder);
+                peer.rates.push_back(peer.runs * peer.documents / cpu);
+            }
+        }
+    }
+    std::map<std::string, double> rate;
+    for (const Peer& peer : peers)
+        state.counters[peer.name + " docs/s"] = rate[peer.name] = median(peer.rates);
+    state.counters["python/reportlab"] = rate["python"] / rate["reportlab"];
+    state.counters["api/reportlab"] = rate["api"] / rate["reportlab"];
+    if (rate.count("libharu"))
+        state.counters["api/libharu"] = rate["api"] / rate["libharu"];
+}
+BENCHMARK(BM_OnePageDocuments)->Unit(benchmark::kSecond)->Iterations(1);
 
 // 10,000 and 100,000 pages of 10 text lines, built through the API and
 // saved. Targets: at most 250 bytes per object beyond its text, the

@@ -26,6 +26,11 @@ function(orv_room name)
   # directly: nobody replaces them from outside, so the compiler may inline
   # them (see also -Bsymbolic-functions on the library).
   target_compile_options(orv_${name} PRIVATE -fno-semantic-interposition)
+  # Inline functions and template members stay out of the library's dynamic
+  # symbol table (nine in ten of its symbols were those): fewer symbols for
+  # the loader to hash and look up when a program starts. Whoever calls one
+  # compiles its own copy; function-local statics keep their one instance.
+  set_target_properties(orv_${name} PROPERTIES VISIBILITY_INLINES_HIDDEN ON)
   foreach(lower ${ROOM_BELOW})
     target_link_libraries(orv_${name} PUBLIC orv_${lower})
   endforeach()

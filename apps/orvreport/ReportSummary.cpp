@@ -16,8 +16,8 @@ void printReportSummary(const TReport& report, std::ostream& out)
             << (page.Orientation == 1 ? "portrait" : "landscape") << ", numbered "
             << report.pageNumberInSection(n) << " of " << report.pageTotalInSection(n) << ", "
             << page.objectCount() << (page.objectCount() == 1 ? " object" : " objects");
-        if (!page.WaterMark.Text.empty())
-            out << ", watermark \"" << page.WaterMark.Text << '"';
+        if (!page.WaterMark->Text.empty())
+            out << ", watermark \"" << page.WaterMark->Text << '"';
         out << '\n';
     }
 }

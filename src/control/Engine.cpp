@@ -423,23 +423,22 @@ void TReportEngine::SetAll(const Variant& cProperty, const Variant& Value, const
         const std::string name = asciiUpper(cProperty.toString());
         for (int32_t index = first; index <= last; ++index) {
             TPageObject& target = d->report->page(index + 1);
-            TWaterMarkObject& mark = target.WaterMark;
             if (name == "PAPERBIN")
                 target.PaperBin = Value.toInt32();
             else if (name == "MEDIATYPE")
                 target.MediaType = Value.toInt32();
             else if (name == "WATERMARKTEXT")
-                mark.Text = Value.toString();
+                target.WaterMark.edit().Text = Value.toString();
             else if (name == "WATERMARKROTATIONANGLE")
-                mark.RotationAngle = Value.toInt32();
+                target.WaterMark.edit().RotationAngle = Value.toInt32();
             else if (name == "WATERMARKFONTSIZE")
-                mark.FontSize = Value.toInt32();
+                target.WaterMark.edit().FontSize = Value.toInt32();
             else if (name == "WATERMARKFORECOLOR")
-                mark.ForeColor = static_cast<Colour>(Value.toInt32());
+                target.WaterMark.edit().ForeColor = static_cast<Colour>(Value.toInt32());
             else if (name == "WATERMARKFONTNAME")
-                mark.FontName = asciiUpper(Value.toString());
+                target.WaterMark.edit().FontName = asciiUpper(Value.toString());
             else if (name == "WATERMARKFONTSTYLE")
-                mark.FontStyle = asciiUpper(Value.toString());
+                target.WaterMark.edit().FontStyle = asciiUpper(Value.toString());
         }
         d->report->contentChanged();
     });

@@ -25,27 +25,27 @@ void setAndRepaint(TReport& report, Field& field, Value&& value)
 
 Variant TReportEngine::get_WatermarkText()
 {
-    return runTrapped([&] { return Variant(d->report->viewPage().WaterMark.Text); });
+    return runTrapped([&] { return Variant(d->report->viewPage().WaterMark->Text); });
 }
 
 void TReportEngine::put_WatermarkText(const Variant& value)
 {
-    runTrapped([&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.Text, value.toString()); });
+    runTrapped([&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.edit().Text, value.toString()); });
 }
 
 Variant TReportEngine::get_WatermarkFontName()
 {
-    return runTrapped([&] { return Variant(d->report->viewPage().WaterMark.FontName); });
+    return runTrapped([&] { return Variant(d->report->viewPage().WaterMark->FontName); });
 }
 
 void TReportEngine::put_WatermarkFontName(const Variant& value)
 {
-    runTrapped([&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.FontName, value.toString()); });
+    runTrapped([&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.edit().FontName, value.toString()); });
 }
 
 int32_t TReportEngine::get_WatermarkFontSize()
 {
-    return runTrapped([&] { return d->report->viewPage().WaterMark.FontSize; });
+    return runTrapped([&] { return d->report->viewPage().WaterMark->FontSize; });
 }
 
 // Sizes below 3 points are ignored.
@@ -54,52 +54,54 @@ void TReportEngine::put_WatermarkFontSize(int32_t value)
     runTrapped([&] {
         if (value < 3)
             return;
-        setAndRepaint(*d->report, d->report->viewPage().WaterMark.FontSize, value);
+        setAndRepaint(*d->report, d->report->viewPage().WaterMark.edit().FontSize, value);
     });
 }
 
 int32_t TReportEngine::get_WaterMarkForeColor()
 {
-    return runTrapped([&] { return static_cast<int32_t>(d->report->viewPage().WaterMark.ForeColor); });
+    return runTrapped([&] { return static_cast<int32_t>(d->report->viewPage().WaterMark->ForeColor); });
 }
 
 void TReportEngine::put_WaterMarkForeColor(int32_t value)
 {
-    runTrapped(
-        [&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.ForeColor, static_cast<Colour>(value)); });
+    runTrapped([&] {
+        setAndRepaint(*d->report, d->report->viewPage().WaterMark.edit().ForeColor, static_cast<Colour>(value));
+    });
 }
 
 int32_t TReportEngine::get_WaterMarkBackColor()
 {
-    return runTrapped([&] { return static_cast<int32_t>(d->report->viewPage().WaterMark.BackColor); });
+    return runTrapped([&] { return static_cast<int32_t>(d->report->viewPage().WaterMark->BackColor); });
 }
 
 void TReportEngine::put_WaterMarkBackColor(int32_t value)
 {
-    runTrapped(
-        [&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.BackColor, static_cast<Colour>(value)); });
+    runTrapped([&] {
+        setAndRepaint(*d->report, d->report->viewPage().WaterMark.edit().BackColor, static_cast<Colour>(value));
+    });
 }
 
 int32_t TReportEngine::get_WatermarkRotationAngle()
 {
-    return runTrapped([&] { return d->report->viewPage().WaterMark.RotationAngle; });
+    return runTrapped([&] { return d->report->viewPage().WaterMark->RotationAngle; });
 }
 
 void TReportEngine::put_WatermarkRotationAngle(int32_t value)
 {
-    runTrapped([&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.RotationAngle, value); });
+    runTrapped([&] { setAndRepaint(*d->report, d->report->viewPage().WaterMark.edit().RotationAngle, value); });
 }
 
 Variant TReportEngine::get_WatermarkFontStyle()
 {
-    return runTrapped([&] { return Variant(d->report->viewPage().WaterMark.FontStyle); });
+    return runTrapped([&] { return Variant(d->report->viewPage().WaterMark->FontStyle); });
 }
 
 // The style letters are kept upper-case; the viewer picks them up at its
 // next repaint.
 void TReportEngine::put_WatermarkFontStyle(const Variant& value)
 {
-    runTrapped([&] { d->report->viewPage().WaterMark.FontStyle = asciiUpper(value.toString()); });
+    runTrapped([&] { d->report->viewPage().WaterMark.edit().FontStyle = asciiUpper(value.toString()); });
 }
 
 // --- calendar ----------------------------------------------------------------------

@@ -136,15 +136,15 @@ void fillPageLink(TReportObject& object, std::string name, TObjectPlace place, i
     start(object, ObjType::Annotation, std::move(name), place);
     object.IsAnnotation = 1;
     object.SubType = kPageLinkSubType;
-    object.EndX = static_cast<float>(targetPage);
-    object.EndY = storedUnits(targetVPos);
+    object.StartAngle = static_cast<float>(targetPage);
+    object.SweepAngle = storedUnits(targetVPos);
 }
 
 std::optional<TPageLinkTarget> pageLinkTarget(const TReportObject& object)
 {
     if (object.ObjType != ObjType::Annotation || object.SubType != kPageLinkSubType)
         return std::nullopt;
-    return TPageLinkTarget{static_cast<int32_t>(object.EndX), object.EndY / 10000.0f};
+    return TPageLinkTarget{static_cast<int32_t>(object.StartAngle), object.SweepAngle / 10000.0f};
 }
 
 int32_t addChart(TReport& report, std::string name, int32_t chartType, TObjectPlace place)

@@ -73,8 +73,8 @@ void fillPicture(TReportObject& object, std::string name, std::string fileName, 
 void fillBarCode(TReportObject& object, std::string name, std::string data, int32_t interfaceType, TObjectPlace place,
                  int32_t barColor, int32_t rotationAngle, const TBarcodeSetup& setup = {});
 // A link to a place in the document: page `targetPage` (from 1), `targetVPos`
-// inches from its top. It is an annotation whose target is kept in the end
-// point a line would use.
+// inches from its top. It is an annotation whose target is kept in the two
+// angles an arc would use.
 void fillPageLink(TReportObject& object, std::string name, TObjectPlace place, int32_t targetPage, float targetVPos);
 struct TPageLinkTarget {
     int32_t Page = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Chart.h"
+#include "document/CopyOnWrite.h"
 #include "document/ReportObject.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ struct TPageObject {
     std::vector<TObjectTag> ObjectTags; // by object name, few
     std::vector<TBookmark> Bookmarks;
     std::vector<TChartObject> Charts; // chart n (1-based) is item n - 1
-    TWaterMarkObject WaterMark;
+    TCopyOnWrite<TWaterMarkObject> WaterMark; // the default one shared until a page changes it
     double Width = 8.5;  // inches
     double Height = 11;  // inches
     int32_t PaperBin = 0;

@@ -2,6 +2,7 @@
 
 #include "document/LineEnds.h"
 #include "document/ObjectStyles.h"
+#include "document/RareText.h"
 #include "document/Units.h"
 
 #include <cstdint>
@@ -19,11 +20,10 @@ struct TReportObject {
     // padding.
     std::string Name;
     std::string Text;
-    std::string Format;
+    TRareText Format; // a field's picture string
     TLineEnds LineEnds; // 1-based character index ending each laid-out line
     float HPos = 0, VPos = 0, Width = 0, Height = 0;
     float StartAngle = 0, SweepAngle = 0;
-    float EndX = 0, EndY = 0;
     float LineHeight = 0; // inches, not ten-thousandths
     int32_t FontIndex = 0;
     Colour ForeColor = 0;

@@ -80,7 +80,7 @@ void TPdfCanvas::writeOperator(std::initializer_list<double> operands, std::stri
         return;
     std::string& data = m_contents->data();
     for (double operand : operands) {
-        data += formatContentNumber(operand);
+        appendContentNumber(data, operand);
         data += ' ';
     }
     data += op;
@@ -255,9 +255,14 @@ void TPdfCanvas::setTextMatrix(double a, double b, double c, double d, double e,
 
 void TPdfCanvas::showText(std::string_view bytes)
 {
+    if (!m_contents)
+        return;
     if (m_attribute.Font)
         m_attribute.Font->noteShown(bytes);
-    writeOperator({}, "(" + escapeLiteral(bytes) + ") Tj");
+    std::string& data = m_contents->data();
+    data += '(';
+    appendEscapedLiteral(data, bytes);
+    data += ") Tj\n";
 }
 
 void TPdfCanvas::setFontAndSize(std::string_view resourceName, float size)
@@ -267,7 +272,7 @@ void TPdfCanvas::setFontAndSize(std::string_view resourceName, float size)
 
 void TPdfCanvas::selectFont(const std::string& key, float size)
 {
-    TPdfFont& font = m_doc.getFont(key, m_doc.embeddingChoice(key));
+    TPdfFont& font = m_doc.getFont(key);
     if (m_attribute.Font == &font && m_attribute.FontSize == size)
         return;
     if (m_page) {

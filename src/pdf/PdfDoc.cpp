@@ -198,8 +198,7 @@ void TPdfDoc::startDocument()
     m_pages->add("Kids", std::make_unique<TPdfArray>());
     m_pages->add("Count", std::make_unique<TPdfNumber>(0));
     m_catalog->addReference("Pages", *m_pages);
-    if (!Settings.SpoolFolder.empty())
-        m_spool = std::make_unique<TSpoolFile>(Settings.SpoolFolder);
+    m_spoolFolder = Settings.SpoolFolder;
     if (Settings.Accessibility > 0)
         m_structure = std::make_unique<TPdfStructureTree>();
     m_open = true;
@@ -216,6 +215,7 @@ void TPdfDoc::freeDocument()
     m_xObjects.clear();
     m_catalog = m_info = m_pages = nullptr;
     m_spool.reset();
+    m_spoolFolder.clear();
     m_pageObjects.clear();
     m_spoolDigest = TMd5();
     m_fileId = nullptr;
@@ -233,7 +233,7 @@ TPdfDictionary& TPdfDoc::addPage()
 {
     if (!m_pages)
         throw EPdfInvalidOperation("AddPage --current pages null.");
-    if (m_spool)
+    if (!m_spoolFolder.empty())
         spoolPageObjects();
     auto& page = m_xref->addObject(std::make_unique<TPdfDictionary>());
     auto* kids = m_pages->lookupAs<TPdfArray>("Kids");
@@ -267,6 +267,9 @@ void TPdfDoc::spoolPageObjects()
     // Nothing refers into a finished page but the page tree's reference to
     // it, which is written from the page's number alone.
     m_canvas.unbind();
+    // A one-page document never opens the file.
+    if (!m_spool && !m_pageObjects.empty())
+        m_spool = std::make_unique<TSpoolFile>(m_spoolFolder);
     std::string bytes;
     for (int32_t n : m_pageObjects) {
         TPdfXrefEntry& entry = m_xref->entry(n);
@@ -342,9 +345,22 @@ TPdfFont& TPdfDoc::getFont(const std::string& key, int32_t embed)
     return *m_fonts.back();
 }
 
+TPdfFont& TPdfDoc::getFont(const std::string& key)
+{
+    for (auto& font : m_fonts)
+        if (font->key() == key)
+            return *font;
+    return getFont(key, embeddingChoice(key));
+}
+
 bool TPdfDoc::usesCompositeFonts(std::string_view utf8) const
 {
     return Settings.UnicodeText == TPdfUnicodeText::Always || !fitsCodePage(utf8, m_codePage);
+}
+
+bool TPdfDoc::appendSimpleFontBytes(std::string_view utf8, std::string& bytes) const
+{
+    return Settings.UnicodeText != TPdfUnicodeText::Always && appendInCodePage(utf8, m_codePage, bytes);
 }
 
 TPdfCompositeFont* TPdfDoc::compositeFont(const QRawFont& face)

@@ -141,11 +141,17 @@ public:
     // The font of a key, created on first use; the first request fixes
     // whether its program is embedded (embed 1 and EmbedFonts on).
     TPdfFont& getFont(const std::string& key, int32_t embed);
+    // The same with the embedding ReportFonts gives the key, worked out only
+    // when the font is new: every line of text asks.
+    TPdfFont& getFont(const std::string& key);
     // The Embed value ReportFonts gives a key (blanks around and case
     // ignored), 0 when it has none.
     int32_t embeddingChoice(std::string_view key) const;
     // Whether UTF-8 text is drawn through composite fonts.
     bool usesCompositeFonts(std::string_view utf8) const;
+    // When UTF-8 text is drawn in simple fonts: its bytes in the code page
+    // appended to `bytes`, and true; false when it takes composite fonts.
+    bool appendSimpleFontBytes(std::string_view utf8, std::string& bytes) const;
     // The composite font of a face, created on first use; null for a face
     // whose program cannot be embedded (its glyphs are drawn as outlines).
     TPdfCompositeFont* compositeFont(const QRawFont& face);
@@ -210,7 +216,8 @@ private:
     TPdfShapeCache m_shapeCache;
     std::deque<TPdfExtGState> m_extGStates;
     std::vector<TPdfImage*> m_xObjects;
-    std::unique_ptr<TSpoolFile> m_spool;
+    std::string m_spoolFolder;           // where finished pages wait; "" keeps them in memory
+    std::unique_ptr<TSpoolFile> m_spool; // made when the first page is finished
     std::vector<int32_t> m_pageObjects; // the current page's own objects, spooled when it is finished
     TMd5 m_spoolDigest;                 // of the spooled objects' bytes
     TPdfVerbatim* m_fileId = nullptr;   // the trailer's ID entry

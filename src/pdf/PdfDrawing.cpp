@@ -3,7 +3,6 @@
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
 #include "pdf/PdfGlyphText.h"
-#include "platform/CodePages.h"
 #include "platform/Rounding.h"
 #include "platform/EllipseGeometry.h"
 
@@ -76,12 +75,14 @@ void drawPdfText(TPdfCanvas& canvas, float x, float y, double angle, std::string
     // Word spacing is in text space, which the magnification enlarges.
     const float textSpaceWordSpacing = wordSpacing / static_cast<float>(magnification);
     std::vector<TPdfOutlineGlyph> outlines;
-    if (canvas.document().usesCompositeFonts(text)) {
-        outlines = showCompositeText(canvas, fontKey, text, selectedSize, textSpaceWordSpacing);
-    } else {
+    std::string bytes;
+    bytes.reserve(text.size());
+    if (canvas.document().appendSimpleFontBytes(text, bytes)) {
         canvas.selectFont(fontKey, selectedSize);
         canvas.setWordSpacing(textSpaceWordSpacing);
-        canvas.showText(utf8ToCodePage(text, canvas.document().codePage()));
+        canvas.showText(bytes);
+    } else {
+        outlines = showCompositeText(canvas, fontKey, text, selectedSize, textSpaceWordSpacing);
     }
     canvas.endText();
     if (!outlines.empty())

@@ -56,23 +56,35 @@ std::string formatPdfReal(double value)
     return result;
 }
 
-std::string formatContentNumber(double value)
+void appendContentNumber(std::string& out, double value)
 {
     const long double steps = std::trunc(static_cast<long double>(value) * 100 + 0.5L);
-    if (!(std::fabs(steps) < 1e15L))
-        return formatPdfReal(static_cast<double>(steps / 100));
+    if (!(std::fabs(steps) < 1e15L)) {
+        out += formatPdfReal(static_cast<double>(steps / 100));
+        return;
+    }
     // Below 10^15 hundredths the general form shows every digit of the step
     // count, so it is written from the integer directly.
     const int64_t hundredths = static_cast<int64_t>(steps);
     const uint64_t magnitude = static_cast<uint64_t>(hundredths < 0 ? -hundredths : hundredths);
-    std::string result = hundredths < 0 ? "-" : "";
-    result += std::to_string(magnitude / 100);
+    char digits[24];
+    char* end = digits;
+    if (hundredths < 0)
+        *end++ = '-';
+    end = std::to_chars(end, digits + sizeof digits, magnitude / 100).ptr;
     if (const uint64_t fraction = magnitude % 100; fraction != 0) {
-        result += '.';
-        result += static_cast<char>('0' + fraction / 10);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0)
-            result += static_cast<char>('0' + fraction % 10);
+            *end++ = static_cast<char>('0' + fraction % 10);
     }
+    out.append(digits, end);
+}
+
+std::string formatContentNumber(double value)
+{
+    std::string result;
+    appendContentNumber(result, value);
     return result;
 }
 
@@ -85,10 +97,8 @@ std::string hexDigits(std::string_view bytes)
     return out;
 }
 
-std::string escapeLiteral(std::string_view bytes)
+void appendEscapedLiteral(std::string& out, std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + 8);
     for (char c : bytes) {
         switch (c) {
         case '(':
@@ -116,6 +126,13 @@ std::string escapeLiteral(std::string_view bytes)
             out += c;
         }
     }
+}
+
+std::string escapeLiteral(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    appendEscapedLiteral(out, bytes);
     return out;
 }
 

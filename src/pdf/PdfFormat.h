@@ -18,6 +18,9 @@ std::string formatPdfReal(double value);
 // (so -1.239 gives -1.23 and 0.005f, just below a half step, gives 0), then
 // in the general form above.
 std::string formatContentNumber(double value);
+// The same appended to `out`, with no string of its own: content streams
+// write millions of numbers.
+void appendContentNumber(std::string& out, double value);
 
 // Upper-case hexadecimal digits, two per byte.
 std::string hexDigits(std::string_view bytes);
@@ -26,6 +29,7 @@ std::string hexDigits(std::string_view bytes);
 // control characters CR, LF, TAB, BS and FF escaped with a backslash, every
 // other byte unchanged.
 std::string escapeLiteral(std::string_view bytes);
+void appendEscapedLiteral(std::string& out, std::string_view bytes);
 
 // A name after its slash, cut at its first NUL: bytes below 33 or above
 // 126 and the delimiters # % ( ) / < > [ ] { } as "#" and two hexadecimal

@@ -185,7 +185,7 @@ bool showPlainLine(TPdfCanvas& canvas, const TPdfShapedLine& line, std::string_v
 double pdfTextWidth(TPdfDoc& doc, const std::string& fontKey, std::string_view text, double size)
 {
     if (!doc.usesCompositeFonts(text))
-        return doc.getFont(fontKey, doc.embeddingChoice(fontKey)).textWidth(text, size);
+        return doc.getFont(fontKey).textWidth(text, size);
     return doc.shapeCache().shape(fontKey, text).width / 1000 * size;
 }
 

@@ -7,11 +7,12 @@
 #include "pdf/PdfSecurity.h"
 #include "platform/CodePages.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -23,14 +24,31 @@ namespace {
 // or two of level 9 (their matches are short and near) in less time.
 constexpr int kDeflateLevel = 6;
 
-// The zlib format (header and Adler-32 trailer).
+struct TCompressorRelease {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// A compressor holds its match tables (some hundred kilobytes): one a
+// thread, made at its first stream, spares every document setting them up.
+libdeflate_compressor& threadCompressor()
+{
+    thread_local std::unique_ptr<libdeflate_compressor, TCompressorRelease> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor)
+        throw std::bad_alloc();
+    return *compressor;
+}
+
+// The zlib format (header and Adler-32 trailer), which every reader of
+// FlateDecode streams takes.
 std::string deflateStream(const std::string& data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  static_cast<uLong>(data.size()), kDeflateLevel) != Z_OK)
-        throw std::runtime_error("zlib cannot compress a stream");
+    libdeflate_compressor& compressor = threadCompressor();
+    std::string out(libdeflate_zlib_compress_bound(&compressor, data.size()), '\0');
+    const size_t size = libdeflate_zlib_compress(&compressor, data.data(), data.size(), out.data(), out.size());
+    if (size == 0)
+        throw std::runtime_error("the stream compressor ran out of room for a stream of " +
+                                 std::to_string(data.size()) + " bytes");
     out.resize(size);
     return out;
 }

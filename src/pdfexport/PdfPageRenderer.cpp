@@ -103,11 +103,11 @@ public:
             if (structure)
                 structure->end(m_canvas);
         };
-        if (!m_page.WaterMark.Text.empty()) {
+        if (!m_page.WaterMark->Text.empty()) {
             TPdfContentRole watermark;
             watermark.artifactType = "Pagination";
             watermark.artifactSubtype = "Watermark";
-            marked(watermark, [&] { drawPdfWatermark(m_export, m_place, m_page.WaterMark); });
+            marked(watermark, [&] { drawPdfWatermark(m_export, m_place, *m_page.WaterMark); });
         }
         for (int32_t i = 0; i < m_page.objectCount(); ++i) {
             const TReportObject& object = m_page.Objects[static_cast<size_t>(i)];

@@ -32,14 +32,14 @@ namespace {
 constexpr int32_t kWatermarkAlpha = 128;
 
 // The text a text object or a report field shows on this page.
-std::u32string shownText(const TReport& report, const TReportObject& object, int32_t pageNumber)
+std::string shownText(const TReport& report, const TReportObject& object, int32_t pageNumber)
 {
     if (object.ObjType == ObjType::Field) {
-        const std::string value = evaluateFieldExpression(report, object.Text, pageNumber);
+        std::string value = evaluateFieldExpression(report, object.Text, pageNumber);
         if (!value.empty())
-            return toCodePoints(value);
+            return value;
     }
-    return toCodePoints(object.Text);
+    return object.Text;
 }
 
 struct TShownLine {
@@ -48,10 +48,17 @@ struct TShownLine {
 };
 
 // The lines of a text: those laid out when it was added, or its own lines.
-std::vector<TShownLine> linesOf(const TReportObject& object, const std::u32string& text)
+std::vector<TShownLine> linesOf(const TReportObject& object, std::string utf8)
 {
     const bool laidOut = object.LineCount >= 2 && object.textMode() != TTextMode::OwnLineBreaks;
     std::vector<TShownLine> lines;
+    // Most texts are one line of well-formed UTF-8: that is their one line
+    // as it stands, with no round trip through code points.
+    if (!laidOut && utf8.find_first_of("\r\n") == std::string::npos && isWellFormedUtf8(utf8)) {
+        lines.push_back({std::move(utf8), true});
+        return lines;
+    }
+    const std::u32string text = toCodePoints(utf8);
     for (const TLineSpan& span : laidOut ? storedLines(object, text) : splitAtBreaks(text)) {
         std::string line = toUtf8(std::u32string_view(text).substr(span.start, span.length));
         if (laidOut && object.alignment() == TTextAlignment::Right)
@@ -213,7 +220,7 @@ void drawPdfCalendar(TPdfExport& pdfExport, const TPdfPagePlacement& place, cons
     const std::string monthKey = pdfFontKey(calendar.CalendarMonthFontName, calendar.CalendarMonthFontStyle);
     const std::string dateKey = pdfFontKey(calendar.CalendarDateFontName, calendar.CalendarDateFontStyle);
     // Day numbers are plain digits, drawn in the simple font of their key.
-    TPdfFont& dateFontPdf = pdfExport.doc.getFont(dateKey, pdfExport.doc.embeddingChoice(dateKey));
+    TPdfFont& dateFontPdf = pdfExport.doc.getFont(dateKey);
 
     // The layout of the preview at 72 units an inch; the month font's cell
     // figures, read in screen pixels, count as points.

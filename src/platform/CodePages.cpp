@@ -178,6 +178,30 @@ bool fitsCodePage(std::string_view utf8, int32_t codePage)
     return std::all_of(characters.begin(), characters.end(), fits);
 }
 
+bool appendInCodePage(std::string_view utf8, int32_t codePage, std::string& out)
+{
+    const size_t before = out.size();
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 128; })) {
+        out += utf8;
+        return true;
+    }
+    const ReverseTable& table = reverseTable(codePage);
+    bool fits = true;
+    const bool wellFormed = visitWellFormedUtf8(utf8, [&](char32_t c) {
+        const uint8_t byte = c < 128 ? static_cast<uint8_t>(c) : table.byteOf(c);
+        fits = fits && (c < 128 || byte != 0);
+        out += static_cast<char>(byte);
+    });
+    if (wellFormed && fits)
+        return true;
+    out.resize(before);
+    // Malformed text takes Qt's reading, as the two above do.
+    if (wellFormed || !fitsCodePage(utf8, codePage))
+        return false;
+    out += utf8ToCodePage(utf8, codePage);
+    return true;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String();

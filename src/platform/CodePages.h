@@ -24,6 +24,11 @@ std::string utf8ToCodePage(std::string_view utf8, int32_t codePage);
 // (malformed UTF-8 has none).
 bool fitsCodePage(std::string_view utf8, int32_t codePage);
 
+// The two above in one pass: when every character fits, its bytes are
+// appended to `out` and the answer is true; otherwise `out` is left as it
+// was and the answer is false.
+bool appendInCodePage(std::string_view utf8, int32_t codePage, std::string& out);
+
 // UTF-8 text as UTF-16 code units; a malformed sequence gives U+FFFD.
 std::u16string utf8ToUtf16(std::string_view utf8);
 

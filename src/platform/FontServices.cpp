@@ -226,6 +226,9 @@ std::vector<int32_t> TFontServices::advanceWidths(std::string_view family, bool 
                                                   const std::vector<char32_t>& codePoints)
 {
     const std::lock_guard lock(m_lock);
+    auto request = std::make_pair(faceKey(family, bold, italic), codePoints);
+    if (auto found = m_advances.find(request); found != m_advances.end())
+        return found->second;
     const TFontFaceMetrics& served = metrics(family, bold, italic);
     const bool symbol = faceTables(family, bold, italic).symbol;
     FreeTypeFace face(served.file, served.faceIndex);
@@ -240,6 +243,7 @@ std::vector<int32_t> TFontServices::advanceWidths(std::string_view family, bool 
         FT_Get_Advance(f, FT_Get_Char_Index(f, code), FT_LOAD_NO_SCALE, &advance);
         advances.push_back(static_cast<int32_t>(advance));
     }
+    m_advances.emplace(std::move(request), advances);
     return advances;
 }
 

@@ -84,6 +84,9 @@ private:
     std::map<std::string, bool> m_installed; // lower-cased name -> installed
     std::map<std::pair<std::string, int>, TFontFaceMetrics> m_metrics;
     std::map<std::pair<std::string, int>, TFontFaceTables> m_tables;
+    // Answers of advanceWidths: a PDF font asks the same code page's
+    // characters in every document, and opening the face costs far more.
+    std::map<std::pair<std::pair<std::string, int>, std::vector<char32_t>>, std::vector<int32_t>> m_advances;
     // Recursive: the public calls build on one another.
     std::recursive_mutex m_lock;
 };

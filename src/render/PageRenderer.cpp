@@ -67,7 +67,7 @@ public:
     {
         if (!proceed())
             return;
-        drawWatermark(m_surface, m_page.WaterMark, m_target, m_transform, pageInches);
+        drawWatermark(m_surface, *m_page.WaterMark, m_target, m_transform, pageInches);
         if (!drawObjects())
             return;
         drawCalendar(m_surface, m_report.Calendar, m_pageNumber, m_transform);

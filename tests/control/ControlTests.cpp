@@ -171,15 +171,15 @@ TEST_F(ControlTest, SetAllAssignsARangeOfPages)
     control.SetAll("WATERMARKFONTSTYLE", "bi", "", 2, 2);
     control.SetAll("PAPERBIN", 0, "", 1, 99);
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_EQ(control.report().page(n).WaterMark.Text, "DRAFT");
-        EXPECT_EQ(control.report().page(n).WaterMark.FontName, "COURIER NEW");
+        EXPECT_EQ(control.report().page(n).WaterMark->Text, "DRAFT");
+        EXPECT_EQ(control.report().page(n).WaterMark->FontName, "COURIER NEW");
         EXPECT_EQ(control.report().page(n).PaperBin, 0);
     }
-    EXPECT_EQ(control.report().page(2).WaterMark.FontStyle, "BI");
-    EXPECT_EQ(control.report().page(3).WaterMark.FontStyle, "");
+    EXPECT_EQ(control.report().page(2).WaterMark->FontStyle, "BI");
+    EXPECT_EQ(control.report().page(3).WaterMark->FontStyle, "");
 
     control.SetAll("WATERMARKBACKCOLOR", 255, "");
-    EXPECT_EQ(control.report().page(1).WaterMark.BackColor, 0u);
+    EXPECT_EQ(control.report().page(1).WaterMark->BackColor, 0u);
 }
 
 TEST_F(ControlTest, ReservedOperationsChangeNothing)

@@ -244,15 +244,15 @@ TEST_F(GraphicsControlTest, WatermarkPropertiesAddressTheViewPage)
     repaints = 0;
     put("WatermarkText", 12);
     EXPECT_EQ(get("WatermarkText"), Variant("12"));
-    EXPECT_TRUE(control.report().page(1).WaterMark.Text.empty());
+    EXPECT_TRUE(control.report().page(1).WaterMark->Text.empty());
     EXPECT_EQ(repaints, 1);
 
     control.FirstPage();
     put("WatermarkText", "DRAFT");
     control.NewPage();
     EXPECT_EQ(get("WatermarkText"), Variant(""));
-    EXPECT_EQ(control.report().page(1).WaterMark.Text, "DRAFT");
-    EXPECT_EQ(control.report().page(2).WaterMark.Text, "12");
+    EXPECT_EQ(control.report().page(1).WaterMark->Text, "DRAFT");
+    EXPECT_EQ(control.report().page(2).WaterMark->Text, "12");
 }
 
 TEST_F(GraphicsControlTest, WatermarkWriteRules)
@@ -271,7 +271,7 @@ TEST_F(GraphicsControlTest, WatermarkWriteRules)
     put("WatermarkFontName", "courier new");
     EXPECT_EQ(get("WatermarkFontName"), Variant("courier new"));
     put("WaterMarkBackColor", 0xFF);
-    EXPECT_EQ(control.report().viewPage().WaterMark.BackColor, 0xFFu);
+    EXPECT_EQ(control.report().viewPage().WaterMark->BackColor, 0xFFu);
     EXPECT_EQ(repaints, before + 3);
 }
 

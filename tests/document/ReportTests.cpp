@@ -54,10 +54,10 @@ TEST(ReportStart, HoldsOneLetterPageWithBothCursorsOnIt)
     EXPECT_EQ(report.page(1).Width, 8.5);
     EXPECT_EQ(report.page(1).Height, 11.0);
     EXPECT_EQ(report.page(1).Orientation, 1);
-    EXPECT_EQ(report.page(1).WaterMark.FontName, "Arial");
-    EXPECT_EQ(report.page(1).WaterMark.FontSize, 90);
-    EXPECT_EQ(report.page(1).WaterMark.ForeColor, 0xC0C0C0u);
-    EXPECT_EQ(report.page(1).WaterMark.RotationAngle, 45);
+    EXPECT_EQ(report.page(1).WaterMark->FontName, "Arial");
+    EXPECT_EQ(report.page(1).WaterMark->FontSize, 90);
+    EXPECT_EQ(report.page(1).WaterMark->ForeColor, 0xC0C0C0u);
+    EXPECT_EQ(report.page(1).WaterMark->RotationAngle, 45);
     EXPECT_EQ(report.PdfSetup.FileName, "Orv Report Engine.PDF");
     EXPECT_EQ(report.PdfSetup.Margin.scaled, 2500);
     EXPECT_EQ(report.EmailSetup.AttachmentFileName, "Report.PDF");
