@@ -50,6 +50,8 @@ constexpr int kPagePanelWidth = TPageThumbnails::kThumbnailWidth + 48;
 constexpr int kArrowScroll = 40;
 // Ctrl+wheel zooms by this factor a notch.
 constexpr double kWheelZoomFactor = 1.1;
+// Pages in a column never lie closer than this, in pixels.
+constexpr int32_t kMinPageGap = 8;
 
 // The object names of the language menu's items, by LanguageIndexID; the
 // items show the languages' names.
@@ -141,13 +143,17 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     });
 
     m_area->setBackground(QColor(128, 128, 128));
-    m_area->setPageRenderer([this](QPainter& painter) { paintPage(painter); });
+    m_area->setPageRenderer(
+        [this](QPainter& painter, int32_t pageNumber, QSize size) { paintPage(painter, pageNumber, size); });
     m_area->setRevisionSource([this] { return m_report.revision(); });
     connect(m_area, &TPreviewArea::resized, this, &TPreview::relayout);
     connect(m_area, &TPreviewArea::released, this, &TPreview::onRelease);
     connect(m_area, &TPreviewArea::bandChanged, this, &TPreview::onBandChanged);
     connect(m_area, &TPreviewArea::doubleClicked, this, [this] { m_actions.hostDoubleClick(); });
-    connect(m_area, &TPreviewArea::zoomWheel, this, &TPreview::zoomAtPoint);
+    connect(m_area, &TPreviewArea::zoomWheel, this,
+            [this](int notches, QPoint at) { zoomAbout(std::pow(kWheelZoomFactor, notches), at); });
+    connect(m_area, &TPreviewArea::zoomPinch, this, &TPreview::zoomAbout);
+    connect(m_area, &TPreviewArea::scrolled, this, &TPreview::followScroll);
     connect(m_area, &TPreviewArea::painted, this, [this] {
         if (m_sidePanel->isVisible())
             m_findTraceBox->setPlainText(QString::fromStdString(m_report.FindTrace));
@@ -194,6 +200,11 @@ TZoomFrame TPreview::zoomFrame() const
     frame.ppi = screenPixelsPerInch();
     frame.pageWidth = m_report.layoutWidth();
     frame.pageHeight = m_report.layoutHeight();
+    if (m_pageMode == 2) {
+        // A spread is two pages wide with the gap between them.
+        frame.pageWidth *= 2;
+        frame.area.rwidth() -= pageGap();
+    }
     return frame;
 }
 
@@ -243,17 +254,23 @@ void TPreview::setZoomStep(int32_t value) { m_zoomStep = std::max(1, std::min(va
 
 void TPreview::zoomBy(int32_t step) { setExplicitZoom(steppedZoom(zoomPercent(), step)); }
 
-void TPreview::zoomAtPoint(int notches, QPoint at)
+void TPreview::zoomAbout(double factor, QPoint at)
 {
-    // A tenth more or less a notch, as desktop viewers zoom, with the page
-    // point under the cursor staying there.
+    // The page point under the cursor stays there, on whichever page of
+    // the column it lies.
     const int32_t before = zoomPercent();
-    const auto after = static_cast<int32_t>(
-        std::clamp<double>(std::lround(before * std::pow(kWheelZoomFactor, notches)), kMinZoom, kMaxZoom));
-    const QPointF onPage = at - m_area->pageOnViewport().topLeft();
+    const auto after = static_cast<int32_t>(std::clamp<double>(std::lround(before * factor), kMinZoom, kMaxZoom));
+    if (after == before)
+        return;
+    const TPlacedPage* under = m_area->pageNear(at);
+    if (!under)
+        return setExplicitZoom(after);
+    const int32_t pageNumber = under->pageNumber;
+    const QPointF onPage = at - m_area->placementOf(pageNumber).topLeft()
+                           + QPoint(m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value());
     setExplicitZoom(after);
     const QPointF moved = onPage * (double(after) / before);
-    const QPoint pageCorner = m_area->pagePlacement().topLeft();
+    const QPoint pageCorner = m_area->placementOf(pageNumber).topLeft();
     m_area->horizontalScrollBar()->setValue(int(std::lround(pageCorner.x() + moved.x() - at.x())));
     m_area->verticalScrollBar()->setValue(int(std::lround(pageCorner.y() + moved.y() - at.y())));
 }
@@ -305,16 +322,68 @@ void TPreview::relayout()
         m_explicitZoom = fitToWidthZoom(frame);
     }
     m_report.ZoomPercent = m_explicitZoom != 0 ? m_explicitZoom : automaticZoom(frame);
-    const TPageObject& page = m_report.page(m_report.viewPageNumber());
-    const QSize pageSize = pagePixels(page.Width, page.Height, frame.ppi, m_report.ZoomPercent);
-    const TPagePlacement placement = placePage(frame.area, pageSize, frame.border);
-    m_area->setPlacement(m_report.viewPageNumber(), m_report.ZoomPercent, placement.page, placement.content);
+    placePages(frame);
     refreshToolbar();
+}
+
+void TPreview::placePages(const TZoomFrame& frame)
+{
+    const int32_t view = m_report.viewPageNumber();
+    const int32_t zoom = m_report.ZoomPercent;
+    std::vector<TPlacedPage> placed;
+    QSize content;
+    if (m_pageMode == 0) {
+        const TPageObject& page = m_report.page(view);
+        const TPagePlacement placement =
+            placePage(frame.area, pagePixels(page.Width, page.Height, frame.ppi, zoom), frame.border);
+        placed.push_back({view, placement.page});
+        content = placement.content;
+    } else {
+        const int32_t count = m_report.pageCount();
+        std::vector<QSize> sizes;
+        sizes.reserve(count);
+        for (int32_t n = 1; n <= count; ++n)
+            sizes.push_back(pagePixels(m_report.page(n).Width, m_report.page(n).Height, frame.ppi, zoom));
+        // A column scrolls down: it has the vertical scroll bar's width less.
+        const QSize area = m_area->size() - QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+        const TPageColumn column = placePageColumn(area, sizes, frame.border, pageGap(), m_pageMode == 2);
+        placed.reserve(count);
+        for (int32_t n = 1; n <= count; ++n)
+            placed.push_back({n, column.pages[n - 1]});
+        content = column.content;
+    }
+    m_area->setPlacement(view, zoom, std::move(placed), content, frame.border);
+}
+
+int32_t TPreview::pageGap() const { return std::max<int32_t>(m_report.PageBorderSize, kMinPageGap); }
+
+void TPreview::setPageMode(int32_t mode)
+{
+    if (mode < 0 || mode > 2 || mode == m_pageMode)
+        return;
+    m_pageMode = mode;
+    relayout();
+    m_area->scrollToPage(m_report.viewPageNumber());
+}
+
+void TPreview::followScroll()
+{
+    if (m_pageMode == 0)
+        return;
+    const int32_t inView = m_area->pageInView();
+    if (inView == 0 || inView == m_report.viewPageNumber())
+        return;
+    m_followingScroll = true;
+    m_report.gotoPage(inView);
+    m_followingScroll = false;
 }
 
 void TPreview::layoutFollowingClick(QPoint pressPoint, QSize oldPage)
 {
     relayout();
+    // A column keeps the point at the view's centre, as every zoom does.
+    if (m_pageMode != 0)
+        return;
     QScrollBar* across = m_area->horizontalScrollBar();
     QScrollBar* down = m_area->verticalScrollBar();
     across->setValue(scrollToKeep(across->maximum(), pressPoint.x(), oldPage.width(), m_report.PageBorderSize));
@@ -360,13 +429,25 @@ void TPreview::refreshToolbar()
         m_thumbnails->follow(count, view, m_report.revision());
 }
 
-void TPreview::repaintPage() { m_area->pageChanged(); }
+void TPreview::repaintPage()
+{
+    // A column lays out again when pages came or went.
+    if (m_pageMode != 0 && m_area->placedCount() != m_report.pageCount())
+        relayout();
+    m_area->pageChanged();
+}
 
 void TPreview::followNavigation()
 {
     // A page of the same size only repaints; the report asks for a layout
-    // itself when the size changes.
-    m_area->showPage(m_report.viewPageNumber());
+    // itself when the size changes. A column scrolls to the page, unless
+    // the page came into view by scrolling.
+    if (m_pageMode == 0)
+        m_area->showPage(m_report.viewPageNumber());
+    else if (m_area->placedCount() != m_report.pageCount())
+        relayout();
+    if (m_pageMode != 0 && !m_followingScroll)
+        m_area->scrollToPage(m_report.viewPageNumber());
     refreshToolbar();
 }
 
@@ -378,15 +459,15 @@ void TPreview::setBackgroundProcessing(bool on)
 
 void TPreview::followPageWalk() { refreshToolbar(); }
 
-void TPreview::paintPage(QPainter& painter)
+void TPreview::paintPage(QPainter& painter, int32_t pageNumber, QSize size)
 {
     TScreenView view;
     view.zoomPercent = m_report.ZoomPercent;
     view.screenPpi = screenPixelsPerInch();
-    view.controlSize = m_area->pagePlacement().size();
+    view.controlSize = size;
     view.printerMargins = {m_report.PrinterOffsetLeft.toDouble(), m_report.PrinterOffsetTop.toDouble(),
                            m_report.PrinterMarginRight.toDouble(), m_report.PrinterMarginBottom.toDouble()};
-    paintScreenPage(painter, m_report, m_report.viewPageNumber(), view);
+    paintScreenPage(painter, m_report, pageNumber, view);
 }
 
 // --- display settings ------------------------------------------------------------------
@@ -710,7 +791,7 @@ void TPreview::onRelease(const TAreaRelease& release)
         }
         return;
     }
-    const int32_t pageNumber = m_report.viewPageNumber();
+    const int32_t pageNumber = release.pageNumber != 0 ? release.pageNumber : m_report.viewPageNumber();
     m_actions.hostPageClick(pageNumber, static_cast<float>(release.pressPoint.x()),
                           static_cast<float>(release.pressPoint.y()));
 
@@ -892,9 +973,10 @@ void TPreview::pageUpOrDown(int direction)
 {
     // A screen at a time through a page taller than the view; past its
     // edge the next page starts at its top, the prior one at its bottom.
+    // A column of pages scrolls on through all of them.
     QScrollBar* down = m_area->verticalScrollBar();
     const int edge = direction > 0 ? down->maximum() : down->minimum();
-    if (down->value() != edge) {
+    if (down->value() != edge || m_pageMode != 0) {
         down->setValue(down->value() + direction * down->pageStep());
         return;
     }

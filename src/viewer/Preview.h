@@ -49,9 +49,9 @@ public:
     int32_t zoomStep() const override { return m_zoomStep; }
     void setZoomStep(int32_t value) override;
     void zoomBy(int32_t step) override;
-    // Ctrl+wheel: notches of the wheel, keeping the page point under the
-    // cursor (`at`, viewport pixels) in place.
-    void zoomAtPoint(int notches, QPoint at);
+    // Ctrl+wheel and pinch: the zoom times `factor`, keeping the page point
+    // under the cursor or the fingers (`at`, viewport pixels) in place.
+    void zoomAbout(double factor, QPoint at);
     void fitInWindow();
     void fitToWidth();
     void actualSize();
@@ -93,6 +93,11 @@ public:
     // 1 thumbnails, 2 the outline; F9 shows or hides it.
     int32_t sidePanel() const override { return m_pagePanel; }
     void setSidePanel(int32_t mode) override;
+    // DisplayPageMode: 0 one page at a time, 1 every page in one scrolling
+    // column, 2 two pages side by side as a book's spreads; other values
+    // change nothing.
+    int32_t pageMode() const override { return m_pageMode; }
+    void setPageMode(int32_t mode) override;
     void setGridButtonPressed(bool pressed) override;
     void applyHints() override;
     // LanguageIndexID: switches the interface texts to language 0..8 and
@@ -140,7 +145,14 @@ private:
     void setExplicitZoom(int32_t zoom);
     void setZoomMode(TZoomMode mode);
     void showZoomMode();
-    void paintPage(QPainter& painter);
+    void paintPage(QPainter& painter, int32_t pageNumber, QSize size);
+    // The pages of the layout and their places for the zoom in force.
+    void placePages(const TZoomFrame& frame);
+    // The space between pages in a column: the page border, at least a
+    // few pixels so that pages never touch.
+    int32_t pageGap() const;
+    // A scroll of the column shows another page: the page box follows.
+    void followScroll();
     QImage thumbnailOf(int32_t pageNumber, int width) const;
     void placePagePanel();
     void layoutFollowingClick(QPoint pressPoint, QSize oldPage);
@@ -186,6 +198,9 @@ private:
     QSplitter* m_splitter = nullptr;
     QSplitter* m_pageSplitter = nullptr;
     TPageThumbnails* m_thumbnails = nullptr;
+    int32_t m_pageMode = 0;
+    // The view page is moving because the column scrolled to it.
+    bool m_followingScroll = false;
     int32_t m_pagePanel = 0;
     int32_t m_lastPagePanel = 1;
     bool m_pagePanelPlaced = false;

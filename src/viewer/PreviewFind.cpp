@@ -226,16 +226,19 @@ void TPreviewFind::bringIntoView(const TReportObject& hit)
     const TPreviewArea& area = *m_preview.area();
 
     // Vertically: the band of the page in view runs from (V - 20) / k
-    // inches for the height of the area.
+    // inches for the height of the area; in a column of pages, from the
+    // page's own top.
+    const QRect page = area.placementOf(m_report.FindPage + 1);
+    const int pageTop = m_preview.pageMode() == 0 || page.isEmpty() ? kScrollOffset : page.top();
     QScrollBar* down = area.verticalScrollBar();
     const double height = area.viewport()->height();
-    const double top = (down->value() - kScrollOffset) / k;
+    const double top = (down->value() - pageTop) / k;
     const double bottom = top + height / k;
     const double y = hit.VPos / 10000.0;
     const double lineHeight = hit.LineHeight;
     if (y < top + lineHeight || y > bottom) {
         const double target = y <= bottom ? k * (y - lineHeight) : k * (y - height / k + lineHeight);
-        down->setValue(static_cast<int>(std::trunc(target)) + kScrollOffset);
+        down->setValue(static_cast<int>(std::trunc(target)) + pageTop);
     }
 
     // Horizontally: the hit's left edge, or its right edge (at least 0.75 in
@@ -243,7 +246,7 @@ void TPreviewFind::bringIntoView(const TReportObject& hit)
     // own place in the scrolled extent is the offset, so the hit lands
     // exactly on the edge.
     QScrollBar* across = area.horizontalScrollBar();
-    const int pageLeft = area.pagePlacement().left();
+    const int pageLeft = page.isEmpty() ? area.pagePlacement().left() : page.left();
     const double width = area.viewport()->width();
     const double left = (across->value() - pageLeft) / k;
     const double right = left + width / k;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -201,6 +203,20 @@ TEST_F(PreviewTest, CtrlKeysAndCtrlWheelZoom)
     const QPoint pointAfter = cursor - area().pageOnViewport().topLeft();
     EXPECT_NEAR(pointAfter.x(), pointBefore.x() * 1.21, 2);
     EXPECT_NEAR(pointAfter.y(), pointBefore.y() * 1.21, 2);
+}
+
+TEST_F(PreviewTest, APinchZoomsAboutTheFingers)
+{
+    put("Scale", 100);
+    const QPoint fingers(300, 400);
+    const QPoint pointBefore = fingers - area().pageOnViewport().topLeft();
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, fingers,
+                              fingers, page().mapToGlobal(QPointF(fingers)), 0.5, QPointF());
+    QApplication::sendEvent(&page(), &pinch);
+    EXPECT_EQ(zoom(), 150);
+    const QPoint pointAfter = fingers - area().pageOnViewport().topLeft();
+    EXPECT_NEAR(pointAfter.x(), pointBefore.x() * 1.5, 2);
+    EXPECT_NEAR(pointAfter.y(), pointBefore.y() * 1.5, 2);
 }
 
 // --- layout and toolbar -------------------------------------------------------------------
@@ -727,6 +743,52 @@ TEST_F(PreviewTest, ScrollingNeverRendersATileTwice)
     EXPECT_GT(tiles.tilesRendered(), afterDown);
 }
 
+TEST_F(PreviewTest, AColumnOfAThousandPagesRendersEachTileOnceWithinItsBudget)
+{
+    addPages(1000);
+    put("Scale", 25);
+    put("DisplayPageMode", 1);
+    settle();
+    TPageTiles& tiles = area().tiles();
+    const int64_t before = tiles.tilesRendered();
+    const int64_t budget = tiles.byteBudget();
+    QScrollBar& down = *area().verticalScrollBar();
+    ASSERT_GT(down.maximum(), 999 * area().placementOf(1).height()) << "every page lies in one column";
+    for (int y = 0; y < down.maximum(); y += down.pageStep() / 2) {
+        down.setValue(y);
+        page().repaint();
+        ASSERT_LE(tiles.bytes(), budget);
+    }
+    down.setValue(down.maximum());
+    page().repaint();
+    // A quarter-size Letter page is 204 x 264 pixels: two tiles, each drawn
+    // once.
+    EXPECT_EQ(tiles.tilesRendered() - before, 2 * 1000);
+    EXPECT_EQ(viewPage(), 1000) << "the page box follows the page in view";
+    EXPECT_TRUE(pageBox().text().startsWith("1000"));
+
+    // Back up a screen: those pages are still kept.
+    const int64_t atEnd = tiles.tilesRendered();
+    down.setValue(down.maximum() - down.pageStep());
+    page().repaint();
+    EXPECT_EQ(tiles.tilesRendered(), atEnd);
+
+    // Page Up flows into the pages above; going to a page scrolls to it.
+    QTest::keyClick(&preview(), Qt::Key_PageUp);
+    QTest::keyClick(&preview(), Qt::Key_PageUp);
+    EXPECT_LT(viewPage(), 998);
+    call("GotoPage", {Variant(int32_t(500))});
+    EXPECT_EQ(area().placementOf(500).top() - down.value(), get("DisplayPageBorderSize").toInt32());
+
+    // Spreads: page 1 alone on the right, then 2 on the left of 3.
+    put("DisplayPageMode", 2);
+    const QRect first = area().placementOf(1), second = area().placementOf(2), third = area().placementOf(3);
+    EXPECT_GT(first.left(), second.right());
+    EXPECT_EQ(third.left(), first.left());
+    EXPECT_EQ(second.top(), third.top());
+    EXPECT_GT(second.top(), first.bottom());
+}
+
 TEST_F(PreviewTest, DiagnosticPanelTogglesAndShowsTheFindTrace)
 {
     EXPECT_FALSE(preview().sidePanelShown());
@@ -797,7 +859,8 @@ TEST_F(PreviewTest, StoredDisplaySettingsReadBack)
     put("DisplayPagesPerPage", 3);
     EXPECT_EQ(get("DisplayPagesPerPage").toInt32(), 4);
     put("DisplayPageMode", 2);
-    EXPECT_EQ(get("DisplayPageMode").toInt32(), 0);
+    put("DisplayPageMode", 3);
+    EXPECT_EQ(get("DisplayPageMode").toInt32(), 2);
     put("DisplayPaperStyle", 2);
     put("DisplayPaperStyle", -1);
     EXPECT_EQ(get("DisplayPaperStyle").toInt32(), 2);
