@@ -96,7 +96,8 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_toolbar = new TPreviewToolbar(main);
+    m_commands = new TViewerCommands(this);
+    m_toolbar = new TPreviewToolbar(*m_commands, main);
     m_findDockTop = new QWidget(main);
     m_findDockTop->setObjectName("FindDockTop");
     m_findDockTop->setLayout(new QVBoxLayout);
@@ -171,6 +172,7 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
 
     m_find = new TPreviewFind(*this, m_report, m_texts, m_actions);
     buildMenus();
+    wireCommands();
     wireToolbar();
     // Every text of the current language, English at start.
     applyLanguage();
@@ -222,9 +224,9 @@ void TPreview::setZoomMode(TZoomMode mode)
 
 void TPreview::showZoomMode()
 {
-    m_toolbar->button("cmdActualSize")->setChecked(m_zoomMode == TZoomMode::ActualSize);
-    m_toolbar->button("cmdFitInWindow")->setChecked(m_zoomMode == TZoomMode::FitInWindow);
-    m_toolbar->button("cmdFitToWidth")->setChecked(m_zoomMode == TZoomMode::FitToWidth);
+    m_commands->action(Command::ActualSize)->setChecked(m_zoomMode == TZoomMode::ActualSize);
+    m_commands->action(Command::FitInWindow)->setChecked(m_zoomMode == TZoomMode::FitInWindow);
+    m_commands->action(Command::FitToWidth)->setChecked(m_zoomMode == TZoomMode::FitToWidth);
 }
 
 void TPreview::setScale(int32_t value)
@@ -396,10 +398,10 @@ void TPreview::refreshToolbar()
     const int32_t view = m_report.viewPageNumber();
     const bool notFirst = count > 1 && view > 1;
     const bool notLast = count > 1 && view < count;
-    m_toolbar->button("cmdFirstPage")->setEnabled(notFirst);
+    m_commands->action(Command::FirstPage)->setEnabled(notFirst);
     m_toolbar->button("cmdPriorPage")->setEnabled(notFirst);
     m_toolbar->button("cmdNextPage")->setEnabled(notLast);
-    m_toolbar->button("cmdLastPage")->setEnabled(notLast);
+    m_commands->action(Command::LastPage)->setEnabled(notLast);
 
     QLineEdit* pageBox = m_toolbar->pageBox();
     if (!pageBox->hasFocus() || !pageBox->isModified())
@@ -417,13 +419,13 @@ void TPreview::refreshToolbar()
     }
 
     const bool building = m_backgroundProcessing;
-    for (const char* name : {"cmdSaveToPDF", "cmdSaveAsImage", "cmdPrintReport", "cmdEmail"})
-        m_toolbar->button(name)->setEnabled(!building);
+    for (Command output : {Command::SaveToPdf, Command::SaveAsImage, Command::Print, Command::Email})
+        m_commands->action(output)->setEnabled(!building);
     // While an export or print job walks the pages, nothing may change them.
     const bool changeable = !m_report.pageWalkRunning();
-    for (const char* name : {"cmdNewPage", "cmdDeletePage", "cmdAddWordDocument"})
-        m_toolbar->button(name)->setEnabled(changeable);
-    m_toolbar->button("cmdGrid")->setChecked(m_report.ShowGrid);
+    for (Command change : {Command::NewPage, Command::DeletePage, Command::AddWordDocument})
+        m_commands->action(change)->setEnabled(changeable);
+    m_commands->action(Command::Grid)->setChecked(m_report.ShowGrid);
     showZoomMode();
     if (!m_thumbnails->isHidden())
         m_thumbnails->follow(count, view, m_report.revision());
@@ -571,9 +573,13 @@ QImage TPreview::thumbnailOf(int32_t pageNumber, int width) const
     return image;
 }
 
-void TPreview::setGridButtonPressed(bool pressed) { m_toolbar->button("cmdGrid")->setChecked(pressed); }
+void TPreview::setGridButtonPressed(bool pressed) { m_commands->action(Command::Grid)->setChecked(pressed); }
 
-void TPreview::applyHints() { m_toolbar->applyHints(m_texts); }
+void TPreview::applyHints()
+{
+    m_toolbar->applyHints(m_texts);
+    m_commands->applyHints(m_texts);
+}
 
 void TPreview::search(const std::string& text, bool caseSensitive) { m_find->search(text, caseSensitive, false); }
 void TPreview::clearFindMarks() { m_find->clearMarks(); }
@@ -587,9 +593,8 @@ void TPreview::setLanguage(int32_t index)
 
 void TPreview::applyLanguage()
 {
+    m_commands->applyTexts(m_texts);
     applyHints();
-    for (const auto& [entry, hint] : m_hintActions)
-        entry->setText(m_texts.hint(hint));
     for (const auto& [entry, slot] : m_slotActions)
         entry->setText(m_texts.text(slot));
     m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
@@ -632,39 +637,49 @@ void TPreview::addToolbarButton(const QString& name, const QString& bitmapFile, 
 
 // --- toolbar ---------------------------------------------------------------------------
 
-void TPreview::wireToolbar()
+void TPreview::wireCommands()
 {
-    auto onClick = [this](const char* name, auto action) {
-        connect(m_toolbar->button(name), &QToolButton::clicked, this, action);
-    };
-    onClick("cmdSaveToPDF", [this] { m_actions.saveToPdf(); });
-    onClick("cmdSaveAsImage", [this] { m_actions.saveAsImage(); });
-    onClick("cmdPrintReport", [this] { m_actions.printReport(); });
-    onClick("cmdEmail", [this] { m_actions.emailReport(); });
-    onClick("cmdActualSize", [this] { actualSize(); });
-    onClick("cmdFitInWindow", [this] { fitInWindow(); });
-    onClick("cmdFitToWidth", [this] { fitToWidth(); });
-    onClick("cmdZoomIn", [this] { zoomBy(m_zoomStep); });
-    onClick("cmdZoomOut", [this] { zoomBy(-m_zoomStep); });
-    onClick("cmdZoomPreview", [this] {
+    auto on = [this](Command command, auto work) { connect(m_commands->action(command), &QAction::triggered, this, work); };
+    on(Command::SaveToPdf, [this] { m_actions.saveToPdf(); });
+    on(Command::SaveAsImage, [this] { m_actions.saveAsImage(); });
+    on(Command::Print, [this] { m_actions.printReport(); });
+    on(Command::Email, [this] { m_actions.emailReport(); });
+    on(Command::ActualSize, [this] { actualSize(); });
+    on(Command::FitInWindow, [this] { fitInWindow(); });
+    on(Command::FitToWidth, [this] { fitToWidth(); });
+    on(Command::ZoomIn, [this] { zoomBy(m_zoomStep); });
+    on(Command::ZoomOut, [this] { zoomBy(-m_zoomStep); });
+    on(Command::ZoomMenu, [this] {
         QToolButton* drop = m_toolbar->button("cmdZoomPreview");
         m_zoomMenu->popup(drop->mapToGlobal(QPoint(0, drop->height())));
     });
-    onClick("cmdFirstPage", [this] { stopRepeat(); m_report.firstPage(); });
-    onClick("cmdLastPage", [this] { stopRepeat(); m_report.lastPage(); });
+    on(Command::AutomaticZoom, [this] { setScale(0); });
+    on(Command::FirstPage, [this] { stopRepeat(); m_report.firstPage(); });
+    on(Command::LastPage, [this] { stopRepeat(); m_report.lastPage(); });
     // The find button acts on its release, with the keys held then (the
     // preview's event filter sees every release).
-    onClick("cmdFind", [this] { m_find->toggled(m_toolbar->button("cmdFind")->isChecked(), m_findButtonModifiers); });
-    onClick("cmdGrid", [this] {
+    on(Command::Find, [this](bool down) { m_find->toggled(down, m_findButtonModifiers); });
+    on(Command::Grid, [this] {
         m_report.ShowGrid = !m_report.ShowGrid;
         m_report.contentChanged();
         refreshToolbar();
     });
-    onClick("cmdHelp", [this] { m_actions.showHelp(); });
-    onClick("cmdNewPage", [this] { m_actions.newPage(); });
-    onClick("cmdDeletePage", [this] { m_actions.deletePage(); });
-    onClick("cmdAddWordDocument", [this] { m_actions.addDocument(); });
+    on(Command::Help, [this] { m_actions.showHelp(); });
+    on(Command::NewPage, [this] { m_actions.newPage(); });
+    on(Command::DeletePage, [this] { m_actions.deletePage(); });
+    on(Command::AddWordDocument, [this] { m_actions.addDocument(); });
+    on(Command::ShowHideToolbar, [this] { setToolbarShown(!m_toolbarShown); });
+    on(Command::PrinterMargins, [this] {
+        m_report.ShowPrinterMargins = !m_report.ShowPrinterMargins;
+        relayout();
+        repaintPage();
+    });
+    on(Command::CopyPage, [this] { m_actions.copyViewPage(); });
+    on(Command::About, [this] { m_actions.showAbout(); });
+}
 
+void TPreview::wireToolbar()
+{
     // Prior and next act at the press and repeat while held.
     connect(m_toolbar->button("cmdPriorPage"), &QToolButton::pressed, this, [this] { startRepeat(-1); });
     connect(m_toolbar->button("cmdNextPage"), &QToolButton::pressed, this, [this] { startRepeat(+1); });
@@ -844,48 +859,24 @@ QAction* TPreview::addWordAction(QMenu* menu, TextSlot slot, std::function<void(
     return entry;
 }
 
-QAction* TPreview::addHintAction(QMenu* menu, HintControl hint, std::function<void()> action)
-{
-    QAction* entry = menu->addAction(m_texts.hint(hint), this, std::move(action));
-    m_hintActions.emplace_back(entry, hint);
-    return entry;
-}
-
 void TPreview::buildMenus()
 {
     m_pageMenu = new QMenu(this);
     m_pageMenu->setObjectName("PopupMenu");
-    addHintAction(m_pageMenu, HintControl::cmdPrintReport, [this] { m_actions.printReport(); })
-        ->setObjectName("PopupPrintReport");
+    const auto command = [this](Command which) { return m_commands->action(which); };
+    m_pageMenu->addAction(command(Command::Print));
     m_pageMenu->addSeparator();
-    addWordAction(m_pageMenu, TextSlot::strZoom, [this] { setScale(0); })->setObjectName("Zoom1");
+    m_pageMenu->addAction(command(Command::AutomaticZoom));
     for (int32_t zoom : {100, 125, 200, 400, 75, 50, 25, 10})
         m_pageMenu->addAction(QString::number(zoom) + "%", this, [this, zoom] { chooseZoom(zoom); });
     m_pageMenu->addSeparator();
-    addHintAction(m_pageMenu, HintControl::cmdFitInWindow, [this] { fitInWindow(); })->setObjectName("FitInWindow2");
-    addHintAction(m_pageMenu, HintControl::cmdActualSize, [this] { actualSize(); })->setObjectName("ActualSize2");
-    addHintAction(m_pageMenu, HintControl::cmdFitToWidth, [this] { fitToWidth(); })->setObjectName("FitWidth2");
+    m_pageMenu->addActions({command(Command::FitInWindow), command(Command::ActualSize), command(Command::FitToWidth)});
     m_pageMenu->addSeparator();
-    m_menuToolbar =
-        addWordAction(m_pageMenu, TextSlot::strShowHideToolbar, [this] { setToolbarShown(!m_toolbarShown); });
-    m_menuToolbar->setCheckable(true);
-    m_menuGrid = addHintAction(m_pageMenu, HintControl::cmdGrid, [this] {
-        m_report.ShowGrid = !m_report.ShowGrid;
-        m_report.contentChanged();
-        refreshToolbar();
-    });
-    m_menuGrid->setObjectName("ShowHideGrid");
-    m_menuGrid->setCheckable(true);
-    m_menuMargins = addWordAction(m_pageMenu, TextSlot::strDisplayPrinterMargins, [this] {
-        m_report.ShowPrinterMargins = !m_report.ShowPrinterMargins;
-        relayout();
-        repaintPage();
-    });
-    m_menuMargins->setCheckable(true);
+    m_pageMenu->addActions({command(Command::ShowHideToolbar), command(Command::Grid), command(Command::PrinterMargins)});
     m_pageMenu->addSeparator();
-    addWordAction(m_pageMenu, TextSlot::strCopyPageToClipboard, [this] { m_actions.copyViewPage(); });
+    m_pageMenu->addAction(command(Command::CopyPage));
     m_pageMenu->addSeparator();
-    addWordAction(m_pageMenu, TextSlot::strAbout, [this] { m_actions.showAbout(); });
+    m_pageMenu->addAction(command(Command::About));
     connect(m_pageMenu, &QMenu::aboutToShow, this, &TPreview::refreshMenuChecks);
 
     m_zoomMenu = new QMenu(this);
@@ -894,10 +885,8 @@ void TPreview::buildMenus()
         m_zoomMenu->addAction(QString::number(zoom) + "%", this, [this, zoom] { chooseZoom(zoom); });
     m_zoomMenu->addAction("12.5%", this, [this] { chooseZoom(12); });
     m_zoomMenu->addSeparator();
-    addHintAction(m_zoomMenu, HintControl::cmdFitInWindow, [this] { fitInWindow(); });
-    addHintAction(m_zoomMenu, HintControl::cmdActualSize, [this] { actualSize(); });
-    addHintAction(m_zoomMenu, HintControl::cmdFitToWidth, [this] { fitToWidth(); });
-    addWordAction(m_zoomMenu, TextSlot::strZoom, [this] { setScale(0); });
+    m_zoomMenu->addActions({command(Command::FitInWindow), command(Command::ActualSize), command(Command::FitToWidth),
+                            command(Command::AutomaticZoom)});
 
     m_toolbarMenu = new QMenu(this);
     m_toolbarMenu->setObjectName("ToolbarPopupMenu");
@@ -946,9 +935,9 @@ void TPreview::buildMenus()
 
 void TPreview::refreshMenuChecks()
 {
-    m_menuToolbar->setChecked(m_toolbarShown);
-    m_menuGrid->setChecked(m_report.ShowGrid);
-    m_menuMargins->setChecked(m_report.ShowPrinterMargins);
+    m_commands->action(Command::ShowHideToolbar)->setChecked(m_toolbarShown);
+    m_commands->action(Command::Grid)->setChecked(m_report.ShowGrid);
+    m_commands->action(Command::PrinterMargins)->setChecked(m_report.ShowPrinterMargins);
 }
 
 void TPreview::refreshToolbarMenuChecks()
@@ -991,6 +980,10 @@ void TPreview::pageUpOrDown(int direction)
 
 void TPreview::keyPressEvent(QKeyEvent* event)
 {
+    // A command's own keys, while the window is not active to deliver them
+    // as shortcuts.
+    if (m_commands->triggerShortcut(*event))
+        return event->accept();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_PageUp:
@@ -1018,27 +1011,6 @@ void TPreview::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Down:
         scrollBy(0, kArrowScroll);
-        break;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        zoomBy(m_zoomStep);
-        break;
-    case Qt::Key_Minus:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        zoomBy(-m_zoomStep);
-        break;
-    case Qt::Key_0:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        actualSize();
-        break;
-    case Qt::Key_P:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        m_actions.printReport();
         break;
     case Qt::Key_F:
         if (!ctrl)

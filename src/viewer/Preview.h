@@ -4,6 +4,7 @@
 #include "viewer/InterfaceTexts.h"
 #include "viewer/PreviewArea.h"
 #include "viewer/PreviewToolbar.h"
+#include "viewer/ViewerCommands.h"
 #include "viewer/ViewerGeometry.h"
 
 #include <QWidget>
@@ -120,6 +121,8 @@ public:
 
     // --- parts, for the control, tests and benchmarks
     TPreviewToolbar* toolbar() const { return m_toolbar; }
+    // The commands the toolbar, the menus and the keys share.
+    const TViewerCommands& commands() const { return *m_commands; }
     TPreviewArea* area() const { return m_area; }
     TPageThumbnails* thumbnails() const { return m_thumbnails; }
     TPreviewFind& find() const { return *m_find; }
@@ -160,8 +163,9 @@ private:
     // A menu entry whose caption is an interface text, kept for switches
     // of the language.
     QAction* addWordAction(QMenu* menu, TextSlot slot, std::function<void()> action);
-    QAction* addHintAction(QMenu* menu, HintControl hint, std::function<void()> action);
     void buildMenus();
+    // What each command does, and the controls that are no command's.
+    void wireCommands();
     void wireToolbar();
     void refreshMenuChecks();
     void refreshToolbarMenuChecks();
@@ -188,6 +192,7 @@ private:
     TInterfaceTexts& m_texts;
     TViewerActions& m_actions;
 
+    TViewerCommands* m_commands = nullptr;
     TPreviewToolbar* m_toolbar = nullptr;
     TPreviewArea* m_area = nullptr;
     TPreviewFind* m_find = nullptr;
@@ -210,11 +215,7 @@ private:
     QMenu* m_pageMenu = nullptr;
     QMenu* m_zoomMenu = nullptr;
     QMenu* m_toolbarMenu = nullptr;
-    QAction* m_menuToolbar = nullptr;
-    QAction* m_menuGrid = nullptr;
-    QAction* m_menuMargins = nullptr;
     std::vector<std::pair<QAction*, TextSlot>> m_slotActions;
-    std::vector<std::pair<QAction*, HintControl>> m_hintActions;
     std::vector<QAction*> m_styleActions;
     std::vector<QAction*> m_unitActions;
     std::vector<QAction*> m_languageActions;

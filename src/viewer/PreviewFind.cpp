@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QAction>
 #include <QToolButton>
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void TPreviewFind::setDisplay(int32_t value)
     else
         show(value == 2);
     // The find button shows whether the toolbar is open.
-    m_preview.toolbar()->button("cmdFind")->setChecked(value != 0);
+    m_preview.commands().action(Command::Find)->setChecked(value != 0);
 }
 
 void TPreviewFind::toggled(bool down, Qt::KeyboardModifiers modifiers)
@@ -116,7 +117,7 @@ void TPreviewFind::close()
     m_report.HighlightAll = false;
     m_report.FindPage = -1;
     m_report.FindObject = -1;
-    m_preview.toolbar()->button("cmdFind")->setChecked(false);
+    m_preview.commands().action(Command::Find)->setChecked(false);
     m_report.contentChanged();
 }
 
@@ -124,7 +125,7 @@ void TPreviewFind::open()
 {
     if (!toolbarOpen()) {
         show(m_toolbar->parentWidget() == m_preview.findDock(true));
-        m_preview.toolbar()->button("cmdFind")->setChecked(true);
+        m_preview.commands().action(Command::Find)->setChecked(true);
     }
     m_toolbar->searchBox()->setFocus();
     m_toolbar->searchBox()->selectAll();

@@ -42,7 +42,17 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 class LanguageTest : public PreviewTest {
 protected:
     TInterfaceTexts& texts() { return control.interfaceTexts(); }
-    QAction* menuItem(QMenu& menu, const char* name) { return menu.findChild<QAction*>(name); }
+    // A menu's entry by its name, in the menu or a menu within it.
+    QAction* menuItem(QMenu& menu, const char* name)
+    {
+        for (QAction* entry : menu.actions()) {
+            if (entry->objectName() == QLatin1String(name))
+                return entry;
+            if (QAction* inner = entry->menu() ? menuItem(*entry->menu(), name) : nullptr)
+                return inner;
+        }
+        return nullptr;
+    }
     void setLanguage(int32_t index) { put("LanguageIndexID", index); }
 };
 
@@ -55,12 +65,12 @@ TEST_F(LanguageTest, StartsInEnglishWithTheStartUpTexts)
     EXPECT_EQ(button("cmdNewPage").toolTip(), "New Page");
     EXPECT_EQ(button("cmdAddWordDocument").toolTip(), "Add Document");
     // The menus show the texts too.
-    const QList<QAction*> zoomItems = preview().zoomMenu()->actions();
-    EXPECT_EQ(zoomItems.at(12)->text(), "Fit in Window");
-    EXPECT_EQ(zoomItems.at(13)->text(), "Actual Size");
-    EXPECT_EQ(zoomItems.at(14)->text(), "Fit to Width");
-    EXPECT_EQ(zoomItems.at(15)->text(), "Zoom");
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "ShowHideGrid")->text(), "Display Grid");
+    QMenu& zoomMenu = *preview().zoomMenu();
+    EXPECT_EQ(menuItem(zoomMenu, "cmdFitInWindow")->text(), "Fit in Window");
+    EXPECT_EQ(menuItem(zoomMenu, "cmdActualSize")->text(), "Actual Size");
+    EXPECT_EQ(menuItem(zoomMenu, "cmdFitToWidth")->text(), "Fit to Width");
+    EXPECT_EQ(menuItem(zoomMenu, "mnuAutomaticZoom")->text(), "Zoom");
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdGrid")->text(), "Display Grid");
 }
 
 TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
@@ -152,8 +162,8 @@ TEST_F(LanguageTest, HostTooltipsLastUntilTheNextSwitch)
     EXPECT_EQ(button("cmdActualSize").toolTip(), "One to one");
     call("SetReportEngineText", {5, "Whole page"});
     EXPECT_EQ(button("cmdFitInWindow").toolTip(), "Whole page");
-    EXPECT_EQ(preview().zoomMenu()->actions().at(12)->text(), "Fit in Window") << "menus keep their text";
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "FitInWindow2")->text(), "Fit in Window");
+    EXPECT_EQ(menuItem(*preview().zoomMenu(), "cmdFitInWindow")->text(), "Fit in Window") << "menus keep their text";
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdFitInWindow")->text(), "Fit in Window");
     call("SetReportEngineText", {19, 42});
     EXPECT_EQ(button("cmdFind").toolTip(), "42");
 
@@ -165,9 +175,9 @@ TEST_F(LanguageTest, HostTooltipsLastUntilTheNextSwitch)
 
     setLanguage(6);
     EXPECT_EQ(button("cmdFitInWindow").toolTip(), "Adatta alla finestra");
-    EXPECT_EQ(preview().zoomMenu()->actions().at(12)->text(), "Adatta alla finestra");
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "FitInWindow2")->text(), "Adatta alla finestra");
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "PopupPrintReport")->text(), "Rapporto Della Stampa");
+    EXPECT_EQ(menuItem(*preview().zoomMenu(), "cmdFitInWindow")->text(), "Adatta alla finestra");
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdFitInWindow")->text(), "Adatta alla finestra");
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdPrintReport")->text(), "Rapporto Della Stampa");
     EXPECT_EQ(button("cmdActualSize").toolTip(), "Dimensioni effettive");
 }
 

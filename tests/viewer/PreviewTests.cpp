@@ -7,6 +7,7 @@
 #include <orvreport/EngineError.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QImage>
@@ -178,6 +179,37 @@ TEST_F(PreviewTest, ZoomMenuAndPagePopupChooseZooms)
             entry->trigger();
     }
     EXPECT_EQ(zoom(), 400);
+}
+
+TEST_F(PreviewTest, ToolbarMenusAndKeysShareOneActionPerCommand)
+{
+    const TViewerCommands& commands = preview().commands();
+    QAction* fit = commands.action(Command::FitInWindow);
+    EXPECT_EQ(button("cmdFitInWindow").defaultAction(), fit);
+    EXPECT_TRUE(preview().pageMenu()->actions().contains(fit));
+    EXPECT_TRUE(preview().zoomMenu()->actions().contains(fit));
+
+    // Chosen from a menu, shown on the button; the zoom modes are one group.
+    fit->trigger();
+    EXPECT_TRUE(button("cmdFitInWindow").isChecked());
+    button("cmdActualSize").click();
+    EXPECT_EQ(commands.zoomModes()->checkedAction(), commands.action(Command::ActualSize));
+    EXPECT_FALSE(fit->isChecked());
+    put("Scale", 150);
+    EXPECT_EQ(commands.zoomModes()->checkedAction(), nullptr) << "the user's own zoom";
+
+    // The key is the action's shortcut, which its menu entry shows.
+    int actualSizes = 0;
+    QObject::connect(commands.action(Command::ActualSize), &QAction::triggered, [&] { ++actualSizes; });
+    EXPECT_EQ(commands.action(Command::ActualSize)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QTest::keyClick(&preview(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(actualSizes, 1);
+    EXPECT_EQ(zoom(), 100);
+
+    // A command greyed on the toolbar is greyed in the menus.
+    call("FirstPage");
+    EXPECT_FALSE(commands.action(Command::FirstPage)->isEnabled());
+    EXPECT_FALSE(button("cmdFirstPage").isEnabled());
 }
 
 TEST_F(PreviewTest, CtrlKeysAndCtrlWheelZoom)
