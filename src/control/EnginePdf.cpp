@@ -4,10 +4,12 @@
 #include "control/EnginePrivate.h"
 
 #include "codecs/MediaType.h"
+#include "document/GraphicObjects.h"
 #include "pdf/PdfArchive.h"
 #include "pdf/PdfAttachments.h"
 #include "pdf/PdfStructure.h"
 #include "viewer/PdfFileExport.h"
+#include "platform/AsciiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileNames.h"
 #include "platform/UiServices.h"
@@ -235,6 +237,36 @@ void TReportEngine::SetObjectTag(const std::string& cName, const std::string& cR
 void TReportEngine::SetObjectLanguage(const std::string& cName, const std::string& cLang)
 {
     runTrapped([&] { objectTag(d->report->drawPage(), cName, "SetObjectLanguage").Language = cLang; });
+}
+
+int32_t TReportEngine::get_PDFOutline() { return d->report->PdfSetup.Outline; }
+void TReportEngine::put_PDFOutline(int32_t value)
+{
+    if (value >= 0 && value <= 2)
+        d->report->PdfSetup.Outline = value;
+}
+
+void TReportEngine::AddBookmark(const std::string& cTitle, int32_t nLevel, float nVPos)
+{
+    runTrapped([&] {
+        if (trimBlanks(cTitle).empty())
+            throw std::invalid_argument("AddBookmark: the title is empty");
+        if (nLevel < 1 || nLevel > 6)
+            throw std::invalid_argument("AddBookmark: the level is 1 .. 6, not " + std::to_string(nLevel));
+        TPageObject& page = d->report->drawPage();
+        page.Bookmarks.push_back({cTitle, nLevel, std::max(0.0f, nVPos), page.objectCount()});
+    });
+}
+
+void TReportEngine::AddLink(const std::string& cName, float nHPos, float nVPos, float nWidth, float nHeight,
+                            int32_t nTargetPage, float nTargetVPos)
+{
+    runTrapped([&] {
+        if (nTargetPage < 1)
+            throw std::invalid_argument("AddLink: the target page is 1 or more, not " + std::to_string(nTargetPage));
+        fillPageLink(d->report->appendObject(), cName, TObjectPlace::fromInches(nHPos, nVPos, nWidth, nHeight),
+                     nTargetPage, std::max(0.0f, nTargetVPos));
+    });
 }
 
 // 0: composite fonts only for text the code page cannot carry; 1: for all

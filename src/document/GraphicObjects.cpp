@@ -127,6 +127,26 @@ void fillAnnotation(TReportObject& object, std::string name, std::string content
     object.BorderWidth = lowByte(borderWidth);
 }
 
+namespace {
+constexpr char kPageLinkSubType = 'P';
+} // namespace
+
+void fillPageLink(TReportObject& object, std::string name, TObjectPlace place, int32_t targetPage, float targetVPos)
+{
+    start(object, ObjType::Annotation, std::move(name), place);
+    object.IsAnnotation = 1;
+    object.SubType = kPageLinkSubType;
+    object.EndX = static_cast<float>(targetPage);
+    object.EndY = storedUnits(targetVPos);
+}
+
+std::optional<TPageLinkTarget> pageLinkTarget(const TReportObject& object)
+{
+    if (object.ObjType != ObjType::Annotation || object.SubType != kPageLinkSubType)
+        return std::nullopt;
+    return TPageLinkTarget{static_cast<int32_t>(object.EndX), object.EndY / 10000.0f};
+}
+
 int32_t addChart(TReport& report, std::string name, int32_t chartType, TObjectPlace place)
 {
     TPageObject& page = report.drawPage();

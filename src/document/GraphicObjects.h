@@ -5,6 +5,7 @@
 #include "document/TempFiles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -71,6 +72,17 @@ void fillPicture(TReportObject& object, std::string name, std::string fileName, 
 // a two-dimensional symbol keeps the error level and quiet zone of `setup`.
 void fillBarCode(TReportObject& object, std::string name, std::string data, int32_t interfaceType, TObjectPlace place,
                  int32_t barColor, int32_t rotationAngle, const TBarcodeSetup& setup = {});
+// A link to a place in the document: page `targetPage` (from 1), `targetVPos`
+// inches from its top. It is an annotation whose target is kept in the end
+// point a line would use.
+void fillPageLink(TReportObject& object, std::string name, TObjectPlace place, int32_t targetPage, float targetVPos);
+struct TPageLinkTarget {
+    int32_t Page = 1;
+    float VPos = 0; // inches
+};
+// The target of a page link; none for other objects, web links included.
+std::optional<TPageLinkTarget> pageLinkTarget(const TReportObject& object);
+
 void fillAnnotation(TReportObject& object, std::string name, std::string content, TObjectPlace place,
                     int32_t borderWidth);
 

@@ -18,6 +18,16 @@ struct TObjectTag {
     std::string Language;
 };
 
+// An entry the host added to the document's outline: its title, its level
+// (1 the top) and the place on the page it leads to. It stands among the
+// page's headings where it was added: after the first ObjectsBefore objects.
+struct TBookmark {
+    std::string Title;
+    int32_t Level = 1;
+    float VPos = 0; // inches from the page's top
+    int32_t ObjectsBefore = 0;
+};
+
 // What an object a table placed stands for: its part (0 body, 1 header,
 // 2 every second body row, 3 footer), row (from 0; body rows, shaded or
 // not, counted together; -1 for a column rule spanning rows) and column (from 0; -1 for a row's background
@@ -35,6 +45,7 @@ struct TTableObjectRole {
 struct TPageObject {
     std::vector<TReportObject> Objects;
     std::vector<TObjectTag> ObjectTags; // by object name, few
+    std::vector<TBookmark> Bookmarks;
     std::vector<TChartObject> Charts; // chart n (1-based) is item n - 1
     TWaterMarkObject WaterMark;
     double Width = 8.5;  // inches

@@ -74,6 +74,7 @@ struct TPDFSetup {
     std::string InvoiceProfile; // of the Factur-X invoice among the attachments, "" for none
     int32_t Accessibility = 0; // 0 untagged, 1 tagged, 2 tagged and identified as PDF/UA-1
     std::string Language;      // of the document, BCP 47
+    int32_t Outline = 1;       // TOutlineSource: what the bookmarks are made of
 };
 
 // Print job settings.

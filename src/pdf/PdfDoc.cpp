@@ -221,6 +221,8 @@ void TPdfDoc::freeDocument()
     m_fileId = nullptr;
     m_documentLevelPartsAdded = false;
     m_structure.reset();
+    m_navigation = {};
+    m_pageObjectNumbers.clear();
     m_security.reset();
     m_trailer.reset();
     m_xref.reset();
@@ -236,6 +238,7 @@ TPdfDictionary& TPdfDoc::addPage()
     auto& page = m_xref->addObject(std::make_unique<TPdfDictionary>());
     auto* kids = m_pages->lookupAs<TPdfArray>("Kids");
     kids->addReference(page);
+    m_pageObjectNumbers.push_back(page.objectNumber());
     m_pages->lookupAs<TPdfNumber>("Count")->setValue(kids->count());
 
     page.addName("Type", "Page");
@@ -412,11 +415,8 @@ TPdfExtGState& TPdfDoc::getExtGState(int32_t alpha)
         TPdfExtGState{level, "GS" + std::to_string(m_extGStates.size()), dictionary});
 }
 
-void TPdfDoc::addLink(float left, float bottom, float right, float top, float borderWidth, const std::string& target)
+TPdfDictionary& TPdfDoc::addLinkAnnotation(float left, float bottom, float right, float top, float borderWidth)
 {
-    requireDocument("AddAction --document is null.");
-    if (target.empty())
-        return;
     TPdfDictionary& page = m_canvas.page();
     auto& annotation = m_xref->addObject(std::make_unique<TPdfDictionary>());
     annotation.setKeySpace(false);
@@ -429,14 +429,6 @@ void TPdfDoc::addLink(float left, float bottom, float right, float top, float bo
         annotation.add("F", std::make_unique<TPdfNumber>(4));
         annotation.add("AP", linkAppearance(*m_xref, right - left, top - bottom, borderWidth));
     }
-    auto action = std::make_unique<TPdfDictionary>();
-    action->setLineBreaks(false);
-    action->setKeySpace(false);
-    action->addName("Type", "Action");
-    action->addName("S", "URI");
-    action->add("URI", std::make_unique<TPdfString>(target));
-    annotation.add("A", std::move(action));
-
     auto* annotations = page.lookupAs<TPdfArray>("Annots");
     if (!annotations) {
         page.add("Annots", std::make_unique<TPdfArray>());
@@ -444,8 +436,34 @@ void TPdfDoc::addLink(float left, float bottom, float right, float top, float bo
     }
     annotations->addReference(annotation);
     m_pageObjects.push_back(annotation.objectNumber());
+    return annotation;
+}
+
+void TPdfDoc::addLink(float left, float bottom, float right, float top, float borderWidth, const std::string& target)
+{
+    requireDocument("AddAction --document is null.");
+    if (target.empty())
+        return;
+    TPdfDictionary& annotation = addLinkAnnotation(left, bottom, right, top, borderWidth);
+    auto action = std::make_unique<TPdfDictionary>();
+    action->setLineBreaks(false);
+    action->setKeySpace(false);
+    action->addName("Type", "Action");
+    action->addName("S", "URI");
+    action->add("URI", std::make_unique<TPdfString>(target));
+    annotation.add("A", std::move(action));
     if (m_structure)
-        m_structure->addLink(page, annotation, "Link to " + target);
+        m_structure->addLink(m_canvas.page(), annotation, "Link to " + target);
+}
+
+void TPdfDoc::addPageLink(float left, float bottom, float right, float top, TPdfPlace place,
+                          const std::string& description)
+{
+    requireDocument("AddAction --document is null.");
+    TPdfDictionary& annotation = addLinkAnnotation(left, bottom, right, top, 0);
+    annotation.add("Dest", std::make_unique<TPdfString>(m_navigation.destination(place)));
+    if (m_structure)
+        m_structure->addLink(m_canvas.page(), annotation, description);
 }
 
 // --- output -------------------------------------------------------------------
@@ -475,6 +493,7 @@ void TPdfDoc::addDocumentLevelParts()
     m_documentLevelPartsAdded = true;
     const TPdfDateTime& created = Settings.CreationTime;
     addPdfAttachments(*m_xref, *m_catalog, Settings.Attachments, created);
+    m_navigation.finish(*m_xref, *m_catalog, m_pageObjectNumbers);
     if (m_structure) {
         m_structure->finish(*m_xref, *m_catalog, Settings.Language);
         auto preferences = std::make_unique<TPdfDictionary>();

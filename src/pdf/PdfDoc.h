@@ -7,6 +7,7 @@
 #include "pdf/PdfCompositeFont.h"
 #include "pdf/PdfFont.h"
 #include "pdf/PdfImage.h"
+#include "pdf/PdfNavigation.h"
 #include "pdf/PdfSecurity.h"
 #include "pdf/PdfShapedText.h"
 #include "pdf/PdfStructure.h"
@@ -157,6 +158,12 @@ public:
     // A link annotation on the current page opening `target`; the rectangle
     // is in points, an empty target adds nothing.
     void addLink(float left, float bottom, float right, float top, float borderWidth, const std::string& target);
+    // A link annotation on the current page leading to `place` in this
+    // document; `description` is what a tagged document reads for it.
+    void addPageLink(float left, float bottom, float right, float top, TPdfPlace place,
+                     const std::string& description);
+    // The outline, link destinations and page labels, written at the end.
+    TPdfNavigation& navigation() { return m_navigation; }
 
     // --- output ------------------------------------------------------------------
     // The complete file. Saving again gives the same bytes.
@@ -183,6 +190,8 @@ private:
     // first save.
     void addDocumentLevelParts();
     void writeDocument(TPdfOutput& output);
+    // An empty link annotation of the current page, bordered.
+    TPdfDictionary& addLinkAnnotation(float left, float bottom, float right, float top, float borderWidth);
 
     TPdfCanvas m_canvas;
     bool m_open = false;
@@ -207,6 +216,8 @@ private:
     TPdfVerbatim* m_fileId = nullptr;   // the trailer's ID entry
     bool m_documentLevelPartsAdded = false;
     std::unique_ptr<TPdfStructureTree> m_structure;
+    TPdfNavigation m_navigation;
+    std::vector<int32_t> m_pageObjectNumbers; // of every page, in order
 };
 
 } // namespace orv

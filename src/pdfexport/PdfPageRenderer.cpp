@@ -18,6 +18,7 @@
 
 
 #include <array>
+#include <optional>
 #include <cmath>
 #include <functional>
 
@@ -85,22 +86,8 @@ public:
         , m_canvas(pdfExport.doc.canvas())
         , m_page(pdfExport.report.page(pageNumber))
         , m_pageNumber(pageNumber)
+        , m_place(pdfPagePlacement(pdfExport.report, m_page, position, static_cast<float>(m_canvas.mediaBoxHeight())))
     {
-        const TReport& report = pdfExport.report;
-        const TSheetLayout layout{report.PdfPagesPerSheet};
-        m_place.scale = layout.scale();
-        const TSheetSize sheetInches = layout.sheetSize(m_page.Width, m_page.Height);
-        m_place.sheetWidthInches = sheetInches.width;
-        m_place.sheetHeightInches = sheetInches.height;
-        const double sheetWidth = roundHalfEven(72 * m_place.sheetWidthInches);
-        const double sheetHeight = roundHalfEven(72 * m_place.sheetHeightInches);
-        const TCellOrigin origin = layout.cellOrigin(position, {sheetWidth, sheetHeight});
-        m_place.ox = origin.x;
-        m_place.oy = origin.y;
-        m_place.xOffset = report.PdfSetup.XOffset.toDouble();
-        m_place.yOffset = report.PdfSetup.YOffset.toDouble();
-        m_place.mediaHeight = static_cast<float>(m_canvas.mediaBoxHeight());
-        m_place.sheetHeight = static_cast<float>(sheetHeight);
     }
 
     // False when the export was cancelled on the way.
@@ -445,6 +432,13 @@ private:
     void drawAnnotation(const TReportObject& object)
     {
         const Box b = m_place.boxOf(object);
+        if (const std::optional<TPageLinkTarget> target = pageLinkTarget(object)) {
+            // A link to a page the export leaves out leads nowhere: none.
+            if (const std::optional<TPdfPlace> place = pdfPlaceOf(m_export, target->Page, target->VPos))
+                m_export.doc.addPageLink(b.x, hm() - (b.top + b.height), b.x + b.width, hm() - b.top, *place,
+                                         "Link to page " + std::to_string(target->Page));
+            return;
+        }
         m_export.doc.addLink(b.x, hm() - (b.top + b.height), b.x + b.width, hm() - b.top, object.BorderWidth,
                              object.Text);
     }
@@ -465,6 +459,45 @@ TPdfPagePlacement::Box TPdfPagePlacement::boxOf(const TReportObject& object) con
                static_cast<float>((object.VPos / 10000.0 + yOffset) * toPoints + oy),
                static_cast<float>(object.Width / 10000.0 * toPoints),
                static_cast<float>(object.Height / 10000.0 * toPoints)};
+}
+
+TPdfPagePlacement pdfPagePlacement(const TReport& report, const TPageObject& page, int32_t position,
+                                   float mediaHeight)
+{
+    TPdfPagePlacement place;
+    const TSheetLayout layout{report.PdfPagesPerSheet};
+    place.scale = layout.scale();
+    const TSheetSize sheetInches = layout.sheetSize(page.Width, page.Height);
+    place.sheetWidthInches = sheetInches.width;
+    place.sheetHeightInches = sheetInches.height;
+    const double sheetWidth = roundHalfEven(72 * place.sheetWidthInches);
+    const double sheetHeight = roundHalfEven(72 * place.sheetHeightInches);
+    const TCellOrigin origin = layout.cellOrigin(position, {sheetWidth, sheetHeight});
+    place.ox = origin.x;
+    place.oy = origin.y;
+    place.xOffset = report.PdfSetup.XOffset.toDouble();
+    place.yOffset = report.PdfSetup.YOffset.toDouble();
+    place.mediaHeight = mediaHeight;
+    place.sheetHeight = static_cast<float>(sheetHeight);
+    return place;
+}
+
+std::optional<TPdfPlace> pdfPlaceOf(const TPdfExport& pdfExport, int32_t pageNumber, float vPos)
+{
+    const TPdfPageRange range = pdfExport.range;
+    if (pageNumber < range.first || pageNumber > range.last)
+        return std::nullopt;
+    const TReport& report = pdfExport.report;
+    const TSheetLayout layout{report.PdfPagesPerSheet};
+    const int32_t sheet = (pageNumber - range.first) / layout.cells();
+    const int32_t sheetStart = range.first + sheet * layout.cells();
+    const TPageObject& opening = report.page(sheetStart);
+    const auto mediaHeight =
+        static_cast<float>(roundHalfEven(72 * layout.sheetSize(opening.Width, opening.Height).height));
+    const TPdfPagePlacement place =
+        pdfPagePlacement(report, report.page(pageNumber), pageNumber - sheetStart + 1, mediaHeight);
+    const double fromTop = (vPos + place.yOffset) * 72 * place.scale + place.oy;
+    return TPdfPlace{sheet, static_cast<float>(mediaHeight - fromTop)};
 }
 
 bool renderPdfPage(TPdfExport& pdfExport, int32_t pageNumber, int32_t position)

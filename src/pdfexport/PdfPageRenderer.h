@@ -1,9 +1,12 @@
 #pragma once
 
+#include "pdf/PdfNavigation.h"
 #include "pdfexport/PdfContentRoles.h"
+#include "pdfexport/ReportPdfExport.h"
 #include "platform/EventPacer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@ namespace orv {
 class IPdfExportProgress;
 class TPdfDoc;
 class TReport;
+struct TPageObject;
 struct TReportObject;
 
 // An image an export has already embedded: pictures used on several pages
@@ -35,6 +39,7 @@ struct TPdfExport {
     IPdfExportProgress* progress = nullptr;
     TEventPacer events{};
     TPdfContentRoles contentRoles{}; // of tagged output
+    TPdfPageRange range{};           // the report pages the document holds
 
     std::string nextImageName() { return "im" + std::to_string(imageCounter++); }
 };
@@ -56,6 +61,15 @@ struct TPdfPagePlacement {
     };
     Box boxOf(const TReportObject& object) const;
 };
+
+// Where report page `page` lies when it takes place `position` (from 1) of
+// a sheet `mediaHeight` points high.
+TPdfPagePlacement pdfPagePlacement(const TReport& report, const TPageObject& page, int32_t position,
+                                   float mediaHeight);
+
+// The place in the document `vPos` inches down report page `pageNumber`;
+// none for a page the export leaves out.
+std::optional<TPdfPlace> pdfPlaceOf(const TPdfExport& pdfExport, int32_t pageNumber, float vPos);
 
 // Draws report page `pageNumber` into place `position` of the current page
 // of the export's document: the watermark, every object in stored order and

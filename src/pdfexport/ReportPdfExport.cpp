@@ -1,5 +1,6 @@
 #include "pdfexport/ReportPdfExport.h"
 
+#include "document/DocumentOutline.h"
 #include "document/Report.h"
 #include "pdf/PdfCanvas.h"
 #include "pdf/PdfDoc.h"
@@ -49,7 +50,51 @@ TPdfDocSettings documentSettings(const TReport& report)
     // PDF/UA readers show the title, not the file name.
     if (setup.Accessibility == 2 && trimBlanks(setup.Title).empty())
         throw std::invalid_argument("A PDF/UA file needs a title: set PDFTitle, or PDFAccessibility to 1.");
+    if (setup.Accessibility == 2 && trimBlanks(setup.Language).empty())
+        throw std::invalid_argument(
+            "A PDF/UA file needs a language: set PDFLanguage (such as \"en-US\"), or PDFAccessibility to 1.");
     return settings;
+}
+
+// PDF/UA readers move from heading to heading: the first is H1 and none goes
+// more than one level deeper than the one before.
+void requireHeadingOrder(const TReport& report, TPdfPageRange range)
+{
+    int32_t previous = 0;
+    for (const TOutlineEntry& heading : documentOutline(report, TOutlineSource::HeadingsOnly)) {
+        if (heading.Page < range.first || heading.Page > range.last)
+            continue;
+        if (heading.Level > previous + 1)
+            throw std::invalid_argument("A PDF/UA file's headings go one level down at a time: \"" + heading.Title +
+                                        "\" on page " + std::to_string(heading.Page) + " is H" +
+                                        std::to_string(heading.Level) + " after " +
+                                        (previous ? "H" + std::to_string(previous) : std::string("no heading")));
+        previous = heading.Level;
+    }
+}
+
+// The bookmarks of the pages the document holds, and the page labels that
+// restart where the report's numbering does (one page a sheet only: a
+// sheet of several pages has no one number).
+void addNavigation(const TPdfExport& pdfExport)
+{
+    const TReport& report = pdfExport.report;
+    std::vector<TPdfOutlineItem> items;
+    for (TOutlineEntry& entry : documentOutline(report, static_cast<TOutlineSource>(report.PdfSetup.Outline)))
+        if (const std::optional<TPdfPlace> place = pdfPlaceOf(pdfExport, entry.Page, entry.VPos))
+            items.push_back({std::move(entry.Title), entry.Level, *place});
+    TPdfNavigation& navigation = pdfExport.doc.navigation();
+    navigation.setOutline(std::move(items));
+    if (TSheetLayout{report.PdfPagesPerSheet}.cells() != 1)
+        return;
+    if (report.numberRestarts().empty())
+        return;
+    const TPdfPageRange range = pdfExport.range;
+    std::vector<std::pair<int32_t, int32_t>> starts{{0, report.pageNumberInSection(range.first)}};
+    for (int32_t page = range.first + 1; page <= range.last; ++page)
+        if (report.pageNumberInSection(page) == 1)
+            starts.emplace_back(page - range.first, 1);
+    navigation.setPageLabels(std::move(starts));
 }
 
 // Sizes the current PDF page for the sheet that report page `pageNumber`
@@ -95,6 +140,10 @@ bool drawReportPages(TPdfDoc& doc, const TReport& report, TPdfPageRange range, b
     const int32_t perSheet = layout.cells();
     const TReport::TPageWalk walk(report);
     TPdfExport pdfExport{doc, report, 0, {}, progress};
+    pdfExport.range = range;
+    if (report.PdfSetup.Accessibility == 2)
+        requireHeadingOrder(report, range);
+    addNavigation(pdfExport);
     for (int32_t sheetStart = range.first; sheetStart <= range.last; sheetStart += perSheet) {
         if (sheetStart > range.first)
             doc.addPage();

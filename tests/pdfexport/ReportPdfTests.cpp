@@ -978,3 +978,60 @@ TEST_F(ReportPdfTest, TaggedReportsCarryTheirStructureAndMarkEverythingElseAsArt
     EXPECT_NE(json.find("\"/Lang\": \"u:de-DE\""), std::string::npos);
     EXPECT_EQ(runTool("qpdf", {"--check", file}).exitCode, 0);
 }
+
+// Bookmarks come from headings and AddBookmark, links lead to places inside
+// the document, and readers number pages as the report's fields do.
+TEST_F(ReportPdfTest, OutlineLinksAndPageLabelsLeadWhereTheReportSays)
+{
+    put("PDFYOffset", Variant(0.0f));
+    put("PDFAccessibility", Variant(2));
+    put("PDFTitle", Variant(std::string("Handbook")));
+    put("PDFLanguage", Variant(std::string("en-GB")));
+    auto heading = [&](const char* name, const char* text, float vPos, const char* role) {
+        control.AddText(name, text, 1, vPos, 0, 0, "Arial", 16, 0, 0xFFFFFF, "B", 0, 0, 0, " ");
+        call("SetObjectTag", {Variant(std::string(name)), Variant(std::string(role))});
+    };
+    heading("h1", "Introduction", 1, "H1");
+    control.AddLink("toc", 1, 2, 3, 0.3f, 3, 2);
+    control.NewPage();
+    heading("h2", "Scope", 1, "H2");
+    call("AddBookmark", {Variant(std::string("Glossary")), Variant(2), Variant(5.0f)});
+    control.NewPage();
+    heading("h3", "Appendix", 2, "H1");
+    control.SetPageNumberToOne(3);
+    const QString file = writePdf("navigation.pdf");
+
+    // mutool lists each entry's page and its height from the page's top.
+    const std::string outline = runTool("mutool", {"show", file, "outline"}).out;
+    const std::regex entry("\"([A-Za-z]+)\"\\t#page=(\\d)&zoom=nan,nan,([\\d.]+)");
+    std::vector<std::string> entries;
+    for (auto it = std::sregex_iterator(outline.begin(), outline.end(), entry); it != std::sregex_iterator(); ++it)
+        entries.push_back((*it)[1].str() + " p" + (*it)[2].str() + " " +
+                          std::to_string(static_cast<int>(std::stod((*it)[3].str()))));
+    EXPECT_EQ(entries, (std::vector<std::string>{"Introduction p1 57", "Scope p2 57", "Glossary p2 360",
+                                                 "Appendix p3 129"}))
+        << outline;
+    EXPECT_NE(outline.find("\t\t\"Scope\""), std::string::npos) << "H2 nests under H1: " << outline;
+
+    const std::string labels = runTool("qpdf", {"--json", "--json-key=pagelabels", file}).out;
+    EXPECT_NE(labels.find("\"index\": 2"), std::string::npos) << labels;
+    const ToolResult check = runTool("/usr/bin/python3", {QString(ORV_SOURCE_DIR) + "/tests/pdfexport/pdfua_check.py",
+                                                          file, "--identified"});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const ToolResult link = runTool("/usr/bin/python3",
+                                    {"-c", "import pikepdf,sys; p=pikepdf.open(sys.argv[1]); n=p.Root.Names.Dests.Names;"
+                                           "print([i+1 for i,g in enumerate(p.pages) if g.objgen==n[1][0].objgen])",
+                                     file});
+    EXPECT_EQ(link.out, "[3]\n") << link.err;
+
+    // A heading two levels below the one before stops a PDF/UA file.
+    heading("h4", "Details", 3, "H3");
+    Variant skipped(scratch.path("skipped.pdf").toStdString());
+    try {
+        control.SaveToPDF(skipped, false, 0, 0);
+        ADD_FAILURE() << "a skipped heading level was written";
+    } catch (const EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"Details\" on page 3 is H3 after H1"), std::string::npos)
+            << error.what();
+    }
+}

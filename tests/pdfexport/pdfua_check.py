@@ -78,14 +78,20 @@ def check_structure(pdf, used, identified):
         for mcid in mcids:
             if mcid >= len(elements) or int(elements[mcid].K) != mcid:
                 fail("01-004", f"MCID {mcid} of page {page.objgen} does not map back to its element")
-    pending = list(tree.K.K)
+    pending = list(reversed(list(tree.K.K)))
+    heading = 0  # the level of the last heading in reading order
     while pending:
         element = pending.pop()
         role = str(element.S)
         if role in ("/Figure", "/Formula") and "/Alt" not in element:
             fail("13-004", f"{role} without alternative text")
+        if len(role) == 3 and role.startswith("/H") and role[2] in "123456":
+            level = int(role[2])
+            if level > heading + 1:
+                fail("14-002" if heading == 0 else "14-003", f"{role[1:]} follows H{heading}")
+            heading = level
         if isinstance(element.get("/K"), pikepdf.Array):
-            pending.extend(kid for kid in element.K if isinstance(kid, pikepdf.Dictionary) and "/S" in kid)
+            pending.extend(reversed([kid for kid in element.K if isinstance(kid, pikepdf.Dictionary) and "/S" in kid]))
     for page in pdf.pages:
         for annotation in page.obj.get("/Annots", []):
             if "/StructParent" not in annotation or "/Contents" not in annotation:
@@ -94,11 +100,38 @@ def check_structure(pdf, used, identified):
             fail("28-011", "a page with annotations has no /Tabs /S")
 
 
+def check_destinations(pdf):
+    """Every bookmark and link inside the document leads to one of its pages."""
+    pages = {page.objgen for page in pdf.pages}
+    named = {}
+    if "/Names" in pdf.Root and "/Dests" in pdf.Root.Names:
+        entries = pdf.Root.Names.Dests.Names
+        named = {str(entries[i]): entries[i + 1] for i in range(0, len(entries), 2)}
+
+    def leads_to_page(dest):
+        if isinstance(dest, pikepdf.String):
+            dest = named.get(str(dest))
+        return isinstance(dest, pikepdf.Array) and dest[0].objgen in pages
+
+    item = pdf.Root.get("/Outlines", {}).get("/First")
+    pending = [item] if item is not None else []
+    while pending:
+        item = pending.pop()
+        if not leads_to_page(item.get("/Dest")):
+            fail("outline", f"{item.Title} leads to no page")
+        pending.extend(item[key] for key in ("/Next", "/First") if key in item)
+    for page in pdf.pages:
+        for annotation in page.obj.get("/Annots", []):
+            if "/Dest" in annotation and not leads_to_page(annotation.Dest):
+                fail("link", f"a link on page {page.objgen} leads to no page")
+
+
 def main():
     path = sys.argv[1]
     identified = "--identified" in sys.argv[2:]
     with pikepdf.open(path) as pdf:
         check_structure(pdf, check_content(pdf), identified)
+        check_destinations(pdf)
     for problem in problems:
         print(problem)
     return 1 if problems else 0
