@@ -1,5 +1,6 @@
 #include "viewer/Preview.h"
 
+#include "document/DocumentOutline.h"
 #include "document/Report.h"
 #include "platform/Screen.h"
 #include "printing/DialogControls.h"
@@ -88,8 +89,8 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_findTraceBox->setReadOnly(true);
     m_findTraceBox->setMouseTracking(true);
     m_findTraceBox->viewport()->installEventFilter(this);
-    m_sidePanel->addTab(m_findTraceBox, "Find");
-    m_sidePanel->addTab(new QPlainTextEdit(m_sidePanel), "Notes");
+    m_sidePanel->addTab(m_findTraceBox, m_texts.text(TextSlot::strFind));
+    m_sidePanel->addTab(new QPlainTextEdit(m_sidePanel), m_texts.text(TextSlot::strNotes));
     m_sidePanel->hide();
 
     auto* main = new QWidget(m_splitter);
@@ -108,12 +109,14 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_pageSplitter = new QSplitter(Qt::Horizontal, main);
     m_pageSplitter->setObjectName("PageSplitter");
     m_thumbnails = new TPageThumbnails(
-        [this](int32_t pageNumber, int width) { return thumbnailOf(pageNumber, width); }, m_pageSplitter);
+        [this](int32_t pageNumber, int width) { return thumbnailOf(pageNumber, width); },
+        [this] { return documentOutline(m_report, TOutlineSource::HeadingsAndBookmarks); }, m_pageSplitter);
     m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
     m_thumbnails->hide();
     connect(m_thumbnails, &TPageThumbnails::pageChosen, this, [this](int32_t pageNumber) {
         m_report.gotoPage(pageNumber);
     });
+    connect(m_thumbnails, &TPageThumbnails::placeChosen, this, &TPreview::showPlace);
     m_area = new TPreviewArea(m_pageSplitter);
     m_pageSplitter->addWidget(m_thumbnails);
     m_pageSplitter->addWidget(m_area);
@@ -365,7 +368,28 @@ void TPreview::setPageMode(int32_t mode)
         return;
     m_pageMode = mode;
     relayout();
+    showViewPage();
+}
+
+void TPreview::showViewPage()
+{
+    // The page scrolled to stays the page in view, even where a short page
+    // leaves the next one under the view's centre.
+    const QSignalBlocker keepPage(m_area);
     m_area->scrollToPage(m_report.viewPageNumber());
+}
+
+void TPreview::showPlace(int32_t pageNumber, float vpos)
+{
+    m_report.gotoPage(pageNumber);
+    const QRect page = m_area->placementOf(pageNumber);
+    if (page.isEmpty())
+        return;
+    // The page chosen stays the page in view, even where its place scrolls
+    // the next page under the view's centre.
+    const double pixelsPerInch = screenPixelsPerInch() * zoomPercent() / 100.0;
+    const QSignalBlocker keepPage(m_area);
+    m_area->verticalScrollBar()->setValue(page.top() + int(std::lround(vpos * pixelsPerInch)) - m_report.PageBorderSize);
 }
 
 void TPreview::followScroll()
@@ -449,7 +473,7 @@ void TPreview::followNavigation()
     else if (m_area->placedCount() != m_report.pageCount())
         relayout();
     if (m_pageMode != 0 && !m_followingScroll)
-        m_area->scrollToPage(m_report.viewPageNumber());
+        showViewPage();
     refreshToolbar();
 }
 
@@ -598,6 +622,8 @@ void TPreview::applyLanguage()
     for (const auto& [entry, slot] : m_slotActions)
         entry->setText(m_texts.text(slot));
     m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
+    m_sidePanel->setTabText(0, m_texts.text(TextSlot::strFind));
+    m_sidePanel->setTabText(1, m_texts.text(TextSlot::strNotes));
     refreshToolbar();
     m_find->applyTexts();
 }
@@ -789,9 +815,11 @@ bool TPreview::onPageBoxKey(QKeyEvent* event)
 void TPreview::onBandChanged(const QRect& band)
 {
     const double pixelsPerInch = screenPixelsPerInch() * zoomPercent() / 100.0;
-    m_area->setPlacementLabelText("Place Picture at:\nLeft, Top: " + inchesText(band.left() / pixelsPerInch)
-                                  + "in., " + inchesText(band.top() / pixelsPerInch) + "in.\n"
-                                  + "Width, Height: " + inchesText(band.width() / pixelsPerInch) + "in., "
+    m_area->setPlacementLabelText(m_texts.text(TextSlot::strPlacePictureAt) + "\n" + m_texts.text(TextSlot::strLeftTop)
+                                  + " " + inchesText(band.left() / pixelsPerInch) + "in., "
+                                  + inchesText(band.top() / pixelsPerInch) + "in.\n"
+                                  + m_texts.text(TextSlot::strWidthHeight) + " "
+                                  + inchesText(band.width() / pixelsPerInch) + "in., "
                                   + inchesText(band.height() / pixelsPerInch) + "in.");
 }
 
@@ -906,7 +934,7 @@ void TPreview::buildMenus()
     auto* languageGroup = new QActionGroup(languages);
     for (const char* name : kLanguageItems) {
         const auto index = static_cast<int32_t>(m_languageActions.size());
-        QAction* entry = languages->addAction(TInterfaceTexts::languageName(index), this,
+        QAction* entry = languages->addAction(TInterfaceTexts::languageOwnName(index), this,
                                               [this, index] { setLanguage(index); });
         entry->setObjectName(name);
         entry->setCheckable(true);

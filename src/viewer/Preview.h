@@ -154,6 +154,11 @@ private:
     // The space between pages in a column: the page border, at least a
     // few pixels so that pages never touch.
     int32_t pageGap() const;
+    // Goes to a page and scrolls its place `vpos` inches from the top to
+    // the top of the view.
+    void showPlace(int32_t pageNumber, float vpos);
+    // Scrolls the column to the view page.
+    void showViewPage();
     // A scroll of the column shows another page: the page box follows.
     void followScroll();
     QImage thumbnailOf(int32_t pageNumber, int width) const;

@@ -13,11 +13,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 
@@ -113,7 +118,7 @@ TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
         for (int i = 0; i < kTextSlotCount; ++i)
             setSlots += texts().text(TextSlot(i)) != "left";
         EXPECT_EQ(setHints, englishOrBrazilian ? (language == 8 ? 25 : 24) : 22);
-        EXPECT_EQ(setSlots, englishOrBrazilian ? 53 : 49);
+        EXPECT_EQ(setSlots, englishOrBrazilian ? 57 : 53);
     }
 }
 
@@ -248,5 +253,112 @@ TEST_F(LanguageTest, GermanAndTurkishReachTheMenusThePageBoxAndThePdfDialog)
         for (const auto& [name, slot] : words)
             EXPECT_EQ(dialog.findChild<QAbstractButton*>(name)->text(), TInterfaceTexts::languageText(language, slot))
                 << name;
+    }
+}
+
+namespace {
+
+// A text as the check compares it: without its accelerator mark, blanks
+// at the ends or a closing colon.
+QString bare(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+// Whether a shown text is the table's, filled in with numbers where the
+// table's text has places (%1 of %2), or no word at all (numbers, sizes and
+// their units), or a language's own name.
+bool fromTheTable(const QString& shown, const TInterfaceTexts& texts)
+{
+    static const QRegularExpression noWord(QStringLiteral("^[0-9\\s.,%/x()+-]*(in|cm|mm)?$"));
+    const QString text = bare(shown);
+    if (noWord.match(text).hasMatch())
+        return true;
+    std::vector<QString> table;
+    for (int i = 0; i < kHintControlCount; ++i)
+        table.push_back(texts.hint(HintControl(i)));
+    for (int i = 0; i < kTextSlotCount; ++i)
+        table.push_back(texts.text(TextSlot(i)));
+    for (int i = 0; i < kLanguageCount; ++i)
+        table.push_back(TInterfaceTexts::languageOwnName(i));
+    for (const QString& entry : table) {
+        const QString word = bare(entry);
+        if (word == text)
+            return true;
+        const QStringList parts = word.split(QRegularExpression(QStringLiteral("%\\d")));
+        QStringList escaped;
+        for (const QString& part : parts)
+            escaped << QRegularExpression::escape(part);
+        const QString pattern = QLatin1Char('^') + escaped.join(QStringLiteral("\\d+")) + QLatin1Char('$');
+        if (parts.size() > 1 && QRegularExpression(pattern).match(text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// Every text shown in a widget and the visible widgets inside it, and in
+// the entries of menus and the menus inside them, with where it was seen.
+void shownTexts(QWidget& root, std::vector<std::pair<QString, QString>>& seen)
+{
+    seen.emplace_back(root.windowTitle(), root.objectName());
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* widget : widgets) {
+        if (widget != &root && (!widget->isVisibleTo(&root) || widget->isWindow()))
+            continue;
+        const QString where = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+        seen.emplace_back(widget->toolTip(), where);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            seen.emplace_back(label->text(), where);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            seen.emplace_back(button->text(), where);
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            seen.emplace_back(box->text() + box->placeholderText(), where);
+        if (auto* list = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < list->count(); ++i)
+                seen.emplace_back(list->itemText(i), where);
+        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                seen.emplace_back(tabs->tabText(i), where);
+    }
+}
+
+void menuTexts(QMenu& menu, std::vector<std::pair<QString, QString>>& seen)
+{
+    for (QAction* entry : menu.actions()) {
+        if (!entry->isVisible() || entry->isSeparator())
+            continue;
+        seen.emplace_back(entry->text(), menu.objectName() + "/" + entry->objectName());
+        if (entry->menu())
+            menuTexts(*entry->menu(), seen);
+    }
+}
+
+} // namespace
+
+// The viewer's window, its menus, the find toolbar and dialog and the side
+// panel: every word comes from the interface texts in each language.
+TEST_F(LanguageTest, EveryWordTheViewerShowsComesFromTheTableInEachLanguage)
+{
+    addPages(3);
+    put("DisplaySidePanel", 2);
+    preview().find().open();
+    settle();
+    for (int32_t language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE(TInterfaceTexts::languageName(language));
+        setLanguage(language);
+        std::vector<std::pair<QString, QString>> seen;
+        shownTexts(control, seen);
+        for (QMenu* menu : {preview().pageMenu(), preview().zoomMenu(), preview().toolbarMenu()})
+            menuTexts(*menu, seen);
+        TFindTextForm findDialog(texts());
+        shownTexts(findDialog, seen);
+        ASSERT_GT(seen.size(), 40u);
+        for (const auto& [text, where] : seen)
+            EXPECT_TRUE(fromTheTable(text, texts())) << "\"" << text.toStdString() << "\" in " << where.toStdString();
     }
 }

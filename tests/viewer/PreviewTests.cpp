@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -811,6 +812,7 @@ TEST_F(PreviewTest, AColumnOfAThousandPagesRendersEachTileOnceWithinItsBudget)
     EXPECT_LT(viewPage(), 998);
     call("GotoPage", {Variant(int32_t(500))});
     EXPECT_EQ(area().placementOf(500).top() - down.value(), get("DisplayPageBorderSize").toInt32());
+    EXPECT_EQ(viewPage(), 500) << "though page 501 takes the view's centre";
 
     // Spreads: page 1 alone on the right, then 2 on the left of 3.
     put("DisplayPageMode", 2);
@@ -878,6 +880,36 @@ TEST_F(PreviewTest, TheSidePanelDrawsThumbnailsInViewAndGoesToTheClickedPage)
     QTest::keyClick(&preview(), Qt::Key_F9);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(get("DisplaySidePanel").toInt32(), 2);
+}
+
+TEST_F(PreviewTest, TheOutlinePanelShowsHeadingsAndBookmarksAndGoesToTheirPlace)
+{
+    addPages(3);
+    put("DisplayPageMode", 1);
+    put("DisplaySidePanel", 2);
+    settle();
+    const TPageThumbnails& panel = *preview().thumbnails();
+    EXPECT_TRUE(panel.outlineTree()->isHidden()) << "no outline yet: the panel says so";
+
+    call("GotoPage", {Variant(int32_t(2))});
+    addText("Chapter two");
+    call("SetObjectTag", {Variant(std::string("t")), Variant(std::string("H1"))});
+    call("AddBookmark", {Variant(std::string("Halfway")), Variant(2), Variant(5.5f)});
+    call("FirstPage");
+    settle();
+    QTreeWidget& tree = *panel.outlineTree();
+    ASSERT_TRUE(tree.isVisible());
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Chapter two");
+    ASSERT_EQ(tree.topLevelItem(0)->childCount(), 1);
+    QTreeWidgetItem* halfway = tree.topLevelItem(0)->child(0);
+    EXPECT_EQ(halfway->text(0), "Halfway");
+
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(halfway).center());
+    EXPECT_EQ(viewPage(), 2);
+    // 5.5 in down page 2 is at the top of the view, below the border.
+    const int expected = area().placementOf(2).top() + int(5.5 * 96 * zoom() / 100.0) - get("DisplayPageBorderSize").toInt32();
+    EXPECT_NEAR(area().verticalScrollBar()->value(), expected, 1);
 }
 
 TEST_F(PreviewTest, StoredDisplaySettingsReadBack)
