@@ -66,9 +66,10 @@ void TPreviewArea::setPlacement(int32_t currentPage, int32_t zoom, std::vector<T
     // The page point at the view's centre, as a share of its page's size,
     // stays at the centre in each direction the view scrolled, while the
     // current page stays in the layout; where everything was in view the
-    // current page starts at its top or left edge.
-    const QSize view = viewport()->size();
-    const QPoint centre(view.width() / 2, view.height() / 2);
+    // current page starts at its top or left edge. The old centre is the
+    // one the old layout was seen with: the viewport may have been resized
+    // since.
+    const QPoint centre(m_laidOutView.width() / 2, m_laidOutView.height() / 2);
     const TPlacedPage* anchor = nullptr;
     QPointF anchorShare;
     if (!m_content.isEmpty() && !placementOf(currentPage).isEmpty()) {
@@ -88,13 +89,14 @@ void TPreviewArea::setPlacement(int32_t currentPage, int32_t zoom, std::vector<T
     m_content = content;
     m_border = border;
     updateScrollRanges();
+    m_laidOutView = viewport()->size();
     const QRect kept = placementOf(anchorPage);
     const QRect start = pagePlacement();
     horizontalScrollBar()->setValue(
-        keepAcross ? int(std::lround(kept.left() + anchorShare.x() * kept.width() - view.width() / 2.0))
+        keepAcross ? int(std::lround(kept.left() + anchorShare.x() * kept.width() - m_laidOutView.width() / 2.0))
                    : start.left() - border);
     verticalScrollBar()->setValue(
-        keepDown ? int(std::lround(kept.top() + anchorShare.y() * kept.height() - view.height() / 2.0))
+        keepDown ? int(std::lround(kept.top() + anchorShare.y() * kept.height() - m_laidOutView.height() / 2.0))
                  : start.top() - border);
     viewport()->update();
 }

@@ -132,6 +132,8 @@ private:
     std::vector<TPlacedPage> m_pages;
     QSize m_content;
     int32_t m_border = 0;
+    // The viewport's size at the last layout.
+    QSize m_laidOutView;
     QColor m_background = QColor(128, 128, 128);
 
     // The press being held.

@@ -823,6 +823,24 @@ TEST_F(PreviewTest, AColumnOfAThousandPagesRendersEachTileOnceWithinItsBudget)
     EXPECT_GT(second.top(), first.bottom());
 }
 
+// A column laid out while the control was hidden and small keeps its page
+// when the window opens at its full size.
+TEST(PreviewColumn, AControlShownLaterKeepsItsPageInView)
+{
+    TScriptedUiServices ui;
+    TORVREP control(nullptr, TORVREP::Options{&ui, nullptr, false});
+    for (int page = 0; page < 3; ++page)
+        control.NewPage();
+    control.GotoPage(1);
+    control.put_DisplayPageMode(1);
+    control.resize(900, 600);
+    control.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(control.report().viewPageNumber(), 1);
+    EXPECT_EQ(control.preview().area()->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(PreviewTest, DiagnosticPanelTogglesAndShowsTheFindTrace)
 {
     EXPECT_FALSE(preview().sidePanelShown());
