@@ -206,8 +206,10 @@ void TPythonEngine::show(bool wait)
     if (wait && headlessPlatform())
         throw std::runtime_error("orvreport: there is no display to show the engine on (set DISPLAY or "
                                  "WAYLAND_DISPLAY)");
-    if (!m_view)
+    if (!m_view) {
         m_view = std::make_unique<TORVREP>(*m_engine);
+        m_engine->openAsDocument();
+    }
     m_view->show();
     m_view->raise();
     QCoreApplication::processEvents();

@@ -22,6 +22,7 @@ TPreviewWindow::TPreviewWindow(TORVREP& control, QSize size, const QString& file
     if (title.isEmpty())
         title = QString::fromStdString(control.get_PDFTitle());
     setWindowTitle(title.isEmpty() ? fileName : title);
+    control.engine().openAsDocument();
     setCentralWidget(&control);
     control.show();
     resize(size);

@@ -204,7 +204,12 @@ int32_t TReportEngine::printWithCurrentSettings(bool prompt)
     }
     TPrintJobContext context{d->currentPrinter, *d->ui, dialog.get(), progress.get(),
                              std::max(d->report->viewPageNumber(), 1)};
-    return runPrintJob(*d->report, context);
+    const int32_t printed = runPrintJob(*d->report, context);
+    // Without a printer the dialog offers the report as a PDF file: the
+    // viewer's own export, its options and file dialogs, writes it.
+    if (context.pdfFileChosen)
+        saveToPdfFromViewer();
+    return printed;
 }
 
 bool TReportEngine::get_DisplayPrinterList() { return d->displayPrinterList; }

@@ -120,6 +120,8 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
     std::string helpFile;
     // DisplayHelpButton; the button shows only with a help file as well.
     bool helpButtonWanted = true;
+    // DisplayPageMode was put: a document window keeps the host's choice.
+    bool pageModeChosen = false;
     std::string helpKeyword;
     bool alignDisabled = false;
 

@@ -201,6 +201,22 @@ void TReportEngine::put_DisplaySidePanel(int32_t value)
         d->view->setSidePanel(value);
 }
 
+int32_t TReportEngine::get_DisplayPageMode() { return d->view->pageMode(); }
+
+void TReportEngine::put_DisplayPageMode(int32_t value)
+{
+    if (value < 0 || value > 2)
+        return;
+    d->pageModeChosen = true;
+    d->view->setPageMode(value);
+}
+
+void TReportEngine::openAsDocument()
+{
+    if (!d->pageModeChosen)
+        d->view->setPageMode(1);
+}
+
 bool TReportEngine::get_DisplayHelpButton() { return d->helpButtonWanted; }
 
 void TReportEngine::put_DisplayHelpButton(bool value)

@@ -63,6 +63,11 @@ public:
     // find) show from now on; the host's services still take the rest.
     void showViewerDialogs();
 
+    // A host that opens the engine as a document in a window of its own (the
+    // script host's preview, Python's show()) shows every page in one
+    // scrolling column, unless the host or its script put DisplayPageMode.
+    void openAsDocument();
+
     // What the viewer's Save to PDF, Save As Image and Print buttons (and the
     // page menu's "Print Report") do: the dialog over the host's window, then
     // the export or the print job. A host that answers dialogs itself gets

@@ -60,6 +60,8 @@ int32_t TReport::insertPage(int32_t pageNumber)
     // object list grew into beyond its objects.
     if (m_drawPage >= 1 && m_drawPage <= pageCount())
         drawPage().Objects.shrink_to_fit();
+    // The pages after an inserted one change their numbers.
+    ++m_revision;
     auto fresh = std::make_unique<TPageObject>();
     if (pageNumber == 0) {
         m_pages.push_back(std::move(fresh));
@@ -339,8 +341,7 @@ void TReport::moveViewPage(int32_t n)
 {
     page(n); // the page must exist
     m_viewPage = n;
-    if (!adoptViewPageSize())
-        notifyRepaint();
+    adoptViewPageSize();
     notifyNavigation();
 }
 
@@ -418,7 +419,8 @@ void TReport::notifyRepaint()
 
 void TReport::notifyNavigation()
 {
-    ++m_revision;
+    // Moving between pages changes what is in view, not what a page shows:
+    // pictures of the pages stay good.
     if (m_observer)
         m_observer->reportNavigationChanged();
 }

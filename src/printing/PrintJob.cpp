@@ -153,7 +153,8 @@ std::optional<TJobChoices> TPrintJob::choices()
     preset.pagesPerSheet = setup.PagesPerSheet;
     preset.shrinkToFit = setup.ShrinkToFit;
     const std::optional<TPrintChoices> dialog = m_context.dialog->ask(preset, m_context.printer);
-    if (!dialog) {
+    m_context.pdfFileChosen = dialog && dialog->toPdfFile;
+    if (!dialog || dialog->toPdfFile) {
         m_context.printer.select(rememberedPrinter);
         return std::nullopt;
     }

@@ -35,6 +35,8 @@ struct TPrintChoices {
     int32_t pagesPerSheet = 1;
     bool colour = true;
     bool fitToPage = false;
+    // No printer: the user chose to write the report as a PDF file instead.
+    bool toPdfFile = false;
 };
 
 // The modal print dialog: the user's choices, or nothing when cancelled.
@@ -63,6 +65,9 @@ struct TPrintJobContext {
     IPrintDialog* dialog = nullptr;
     IPrintJobProgress* progress = nullptr;
     int32_t displayedPage = 1;
+    // Set when the user chose a PDF file in the dialog instead of a printer;
+    // the job then prints nothing and the caller writes the file.
+    bool pdfFileChosen = false;
 };
 
 // Prints the report with its print settings (TReport::PrinterSetup):

@@ -302,10 +302,17 @@ void TPrintOptionsDialog::buildBottomRow()
     m_pagesPerSheet->addItem(QStringLiteral("4 Pages"), 4);
     m_pagesPerSheet->addItem(QStringLiteral("8 Pages"), 8);
 
-    auto* ok = addControl<QPushButton>(this, "cmdOK", QRect(238, 281, 75, 25), QStringLiteral("OK"));
+    m_ok = addControl<QPushButton>(this, "cmdOK", QRect(238, 281, 75, 25), QStringLiteral("OK"));
     auto* cancel = addControl<QPushButton>(this, "cmdCancel", QRect(322, 281, 75, 25), QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_printToPdfFile = addControl<QPushButton>(this, "cmdPrintToPdfFile", QRect(200, 281, 113, 25),
+                                               QStringLiteral("Print to PDF File..."));
+    m_printToPdfFile->hide();
+    connect(m_printToPdfFile, &QPushButton::clicked, this, [this] {
+        m_toPdfFile = true;
+        accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -387,9 +394,14 @@ void TPrintOptionsDialog::changePrinter(int index)
     const std::optional<TPrinterCaps> caps = m_printer->caps();
     m_driverCopies->setChecked(caps && caps->canCopy);
     m_driverCollates->setChecked(caps && caps->canCollate);
+    // Without any printer the dialog says so and offers a PDF file instead.
+    const bool noPrinter = m_printer->count() == 0;
+    m_ok->setVisible(!noPrinter);
+    m_printToPdfFile->setVisible(noPrinter);
+    m_printToPdfFile->setDefault(noPrinter);
     if (m_printer->index() < 0) {
         // Said in the dialog, not in a message box before it.
-        m_status->setText(m_printer->count() == 0 ? QStringLiteral("No printer is installed") : kNoPrinterAccess);
+        m_status->setText(noPrinter ? QStringLiteral("No printer is installed") : kNoPrinterAccess);
         return;
     }
     // A printer CUPS cannot reach keeps the colour list and place shown.
@@ -487,6 +499,7 @@ std::optional<TPrintChoices> TPrintOptionsDialog::choices() const
     choices.pagesPerSheet = m_pagesPerSheet->currentData().toInt();
     choices.colour = m_colour->currentData().toInt() == kColour;
     choices.fitToPage = m_fitToPage->isChecked();
+    choices.toPdfFile = m_toPdfFile;
     return choices;
 }
 

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSpinBox;
@@ -91,6 +92,10 @@ private:
     QScrollBar* m_pageScroller = nullptr;
 
     QComboBox* m_pagesPerSheet = nullptr;
+    QPushButton* m_ok = nullptr;
+    // Offered in the OK button's place when no printer is installed.
+    QPushButton* m_printToPdfFile = nullptr;
+    bool m_toPdfFile = false;
 };
 
 } // namespace orv

@@ -63,6 +63,9 @@ public:
     // DisplaySidePanel: 0 hidden, 1 page thumbnails, 2 the outline.
     virtual int32_t sidePanel() const = 0;
     virtual void setSidePanel(int32_t mode) = 0;
+    // DisplayPageMode: 0 one page, 1 a column of all pages, 2 spreads.
+    virtual int32_t pageMode() const = 0;
+    virtual void setPageMode(int32_t mode) = 0;
 };
 
 class TInterfaceTexts;
@@ -116,6 +119,8 @@ public:
     void setFindDisplay(int32_t) override {}
     int32_t sidePanel() const override { return m_sidePanel; }
     void setSidePanel(int32_t mode) override { m_sidePanel = mode; }
+    int32_t pageMode() const override { return m_pageMode; }
+    void setPageMode(int32_t mode) override { m_pageMode = mode; }
 
     // Hands what was put to a viewer that starts showing the engine.
     void applyTo(TEngineView& view) const;
@@ -131,6 +136,7 @@ private:
     int32_t m_toolbarStyle = 1;
     TUnitOfMeasure m_unit = TUnitOfMeasure::Inches;
     int32_t m_sidePanel = 0;
+    int32_t m_pageMode = 0;
 };
 
 } // namespace orv

@@ -80,6 +80,7 @@ void THeadlessView::applyTo(TEngineView& view) const
     view.setToolbarStyle(m_toolbarStyle);
     view.setUnitOfMeasure(static_cast<int32_t>(m_unit));
     view.setSidePanel(m_sidePanel);
+    view.setPageMode(m_pageMode);
 }
 
 } // namespace orv

@@ -253,6 +253,16 @@ constexpr TextRow kSlots[kTextSlotCount] = {
       "Questo rapporto non ha ancora una struttura: titoli e segnalibri compariranno qui.",
       "Bu raporun henüz bir ana hattı yok: başlıkları ve yer imleri burada görünecek.",
       "Este relatório ainda não tem estrutura: os títulos e marcadores aparecerão aqui."}},
+    {"strPlacePictureAt",
+     {"Place Picture at:", "Colocar imagen en:", "Placer l'image à :", "Bild platzieren bei:", "Colocar imagem em:",
+      "Afbeelding plaatsen op:", "Posiziona immagine in:", "Resmi yerleştir:", "Posicionar imagem em:"}},
+    {"strLeftTop",
+     {"Left, Top:", "Izquierda, arriba:", "Gauche, haut :", "Links, oben:", "Esquerda, topo:", "Links, boven:",
+      "Sinistra, alto:", "Sol, üst:", "Esquerda, topo:"}},
+    {"strWidthHeight",
+     {"Width, Height:", "Ancho, alto:", "Largeur, hauteur :", "Breite, Höhe:", "Largura, altura:",
+      "Breedte, hoogte:", "Larghezza, altezza:", "Genişlik, yükseklik:", "Largura, altura:"}},
+    {"strNotes", {"Notes", "Notas", "Notes", "Notizen", "Notas", "Notities", "Note", "Notlar", "Notas"}},
 };
 
 // SetReportEngineText's indexes 1..21; 4 and 9 both name the actual size hint.
@@ -266,9 +276,13 @@ constexpr HintControl kIndexedHints[21] = {
     HintControl::cmdFind,         HintControl::cmdGrid,          HintControl::cmdHelp,
 };
 
-// The languages by index, as the language menu names them.
+// The languages by index, in English and in themselves.
 constexpr const char* kLanguageNames[kLanguageCount] = {
     "English", "Spanish", "French", "German", "Portuguese", "Dutch", "Italian", "Turkish", "Brazilian Portuguese",
+};
+constexpr const char* kLanguageOwnNames[kLanguageCount] = {
+    "English",   "Español",  "Français", "Deutsch", "Português", "Nederlands",
+    "Italiano",  "Türkçe",   "Português (Brasil)",
 };
 
 std::optional<QString> textOf(const TextRow& row, int32_t language)
@@ -314,6 +328,10 @@ const char* TInterfaceTexts::slotName(TextSlot slot) { return kSlots[int(slot)].
 
 const char* TInterfaceTexts::languageName(int32_t index) {
   return index >= 0 && index < kLanguageCount ? kLanguageNames[index] : nullptr;
+}
+
+QString TInterfaceTexts::languageOwnName(int32_t index) {
+  return index >= 0 && index < kLanguageCount ? QString::fromUtf8(kLanguageOwnNames[index]) : QString();
 }
 
 std::optional<HintControl> TInterfaceTexts::hintForIndex(int indexId) {

@@ -94,8 +94,13 @@ enum class TextSlot {
   strOpenAfterCreate,
   strCompress,
   strOutlineEmpty,
+  // The picture placement label and the diagnostic panel.
+  strPlacePictureAt,
+  strLeftTop,
+  strWidthHeight,
+  strNotes,
 };
-inline constexpr int kTextSlotCount = int(TextSlot::strOutlineEmpty) + 1;
+inline constexpr int kTextSlotCount = int(TextSlot::strNotes) + 1;
 
 inline constexpr int kLanguageCount = 9;
 
@@ -119,6 +124,9 @@ public:
   bool switchLanguage(int32_t index);
   // A language's name in English ("Brazilian Portuguese"); null outside 0..8.
   static const char* languageName(int32_t index);
+  // A language's name in itself ("Deutsch"), as the language menu shows it
+  // whatever the language in force; empty outside 0..8.
+  static QString languageOwnName(int32_t index);
   // Language `index`'s own text of an entry; nothing when it leaves it.
   static std::optional<QString> languageHint(int32_t index, HintControl control);
   static std::optional<QString> languageText(int32_t index, TextSlot slot);

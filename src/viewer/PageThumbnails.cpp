@@ -4,6 +4,9 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -11,12 +14,16 @@ namespace {
 
 // Rows whose thumbnail is drawn, as the role that marks them.
 constexpr int kRenderedRole = Qt::UserRole + 1;
+// An outline entry's page and its place, inches from the page's top.
+constexpr int kPageRole = Qt::UserRole + 2;
+constexpr int kPlaceRole = Qt::UserRole + 3;
 
 } // namespace
 
-TPageThumbnails::TPageThumbnails(Renderer render, QWidget* parent)
+TPageThumbnails::TPageThumbnails(Renderer render, OutlineSource outline, QWidget* parent)
     : QStackedWidget(parent)
     , m_render(std::move(render))
+    , m_readOutline(std::move(outline))
 {
     setObjectName("SidePanel");
     m_list = new QListWidget(this);
@@ -32,8 +39,15 @@ TPageThumbnails::TPageThumbnails(Renderer render, QWidget* parent)
     m_outline->setObjectName("OutlineEmpty");
     m_outline->setAlignment(Qt::AlignCenter);
     m_outline->setWordWrap(true);
+    m_outlineTree = new QTreeWidget(this);
+    m_outlineTree->setObjectName("OutlineTree");
+    m_outlineTree->setHeaderHidden(true);
     addWidget(m_list);
     addWidget(m_outline);
+    addWidget(m_outlineTree);
+    connect(m_outlineTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        emit placeChosen(item->data(0, kPageRole).toInt(), item->data(0, kPlaceRole).toFloat());
+    });
 
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit pageChosen(m_list->row(item) + 1); });
@@ -43,13 +57,45 @@ TPageThumbnails::TPageThumbnails(Renderer render, QWidget* parent)
 
 QSize TPageThumbnails::rowSize() const { return m_list->iconSize() + QSize(8, 24); }
 
-void TPageThumbnails::showMode(int32_t mode) { setCurrentWidget(mode == 2 ? static_cast<QWidget*>(m_outline) : m_list); }
+void TPageThumbnails::showMode(int32_t mode)
+{
+    if (mode != 2) {
+        setCurrentWidget(m_list);
+        return;
+    }
+    m_outlineRevision.reset();
+    readOutline();
+}
+
+bool TPageThumbnails::outlineShown() const { return currentWidget() != m_list; }
+
+void TPageThumbnails::readOutline()
+{
+    // Each entry hangs under the nearest entry above it of a higher level.
+    m_outlineTree->clear();
+    std::vector<QTreeWidgetItem*> parents; // by level - 1
+    for (const TOutlineEntry& entry : m_readOutline()) {
+        const size_t level = static_cast<size_t>(std::max(entry.Level, 1));
+        parents.resize(std::min(parents.size(), level - 1));
+        auto* item = parents.empty() ? new QTreeWidgetItem(m_outlineTree) : new QTreeWidgetItem(parents.back());
+        item->setText(0, QString::fromStdString(entry.Title));
+        item->setData(0, kPageRole, entry.Page);
+        item->setData(0, kPlaceRole, entry.VPos);
+        parents.push_back(item);
+    }
+    m_outlineTree->expandAll();
+    setCurrentWidget(m_outlineTree->topLevelItemCount() > 0 ? static_cast<QWidget*>(m_outlineTree) : m_outline);
+}
 
 void TPageThumbnails::setOutlineText(const QString& text) { m_outline->setText(text); }
 
 void TPageThumbnails::follow(int32_t pageCount, int32_t viewPage, uint64_t revision)
 {
     // Rows come and go here; none may be drawn until they match the pages.
+    if (outlineShown() && m_outlineRevision != revision) {
+        m_outlineRevision = revision;
+        readOutline();
+    }
     const QSignalBlocker quietScroll(m_list->verticalScrollBar());
     if (revision != m_revision) {
         m_revision = revision;

@@ -12,13 +12,11 @@ TPageTiles::TPageTiles(int64_t byteBudget)
 {
 }
 
-void TPageTiles::show(int32_t pageNumber, int32_t zoom, QSize pageSize)
+void TPageTiles::setZoom(int32_t zoom)
 {
-    if (pageNumber == m_pageNumber && zoom == m_zoom && pageSize == m_pageSize)
+    if (zoom == m_zoom)
         return;
-    m_pageNumber = pageNumber;
     m_zoom = zoom;
-    m_pageSize = pageSize;
     invalidate();
 }
 
@@ -28,10 +26,10 @@ void TPageTiles::invalidate()
     m_bytes = 0;
 }
 
-QRect TPageTiles::tileRect(Key key) const
+QRect TPageTiles::tileRect(const Key& key, QSize pageSize)
 {
-    return QRect(key.first * kTileSize, key.second * kTileSize, kTileSize, kTileSize)
-        .intersected(QRect(QPoint(0, 0), m_pageSize));
+    return QRect(key.column * kTileSize, key.row * kTileSize, kTileSize, kTileSize)
+        .intersected(QRect(QPoint(0, 0), pageSize));
 }
 
 // Page pixels to device pixels; neighbouring rectangles stay edge to edge.
@@ -42,38 +40,41 @@ QRect TPageTiles::deviceRect(const QRect& pageRect) const
                  QPoint(scaled(pageRect.right() + 1) - 1, scaled(pageRect.bottom() + 1) - 1));
 }
 
-void TPageTiles::paint(QPainter& painter, QPoint origin, const QRect& exposed, const Renderer& render)
+void TPageTiles::paint(QPainter& painter, int32_t pageNumber, QSize pageSize, QPoint origin, const QRect& exposed,
+                       const Renderer& render)
 {
-    const QRect wanted = exposed.intersected(QRect(QPoint(0, 0), m_pageSize));
+    const QRect wanted = exposed.intersected(QRect(QPoint(0, 0), pageSize));
     if (wanted.isEmpty())
         return;
     if (const qreal ratio = painter.device()->devicePixelRatioF(); ratio != m_pixelRatio) {
         m_pixelRatio = ratio;
         invalidate();
     }
-    renderMissing(wanted, render);
+    renderMissing(pageNumber, pageSize, wanted, render);
     for (int row = wanted.top() / kTileSize; row <= wanted.bottom() / kTileSize; ++row) {
         for (int column = wanted.left() / kTileSize; column <= wanted.right() / kTileSize; ++column) {
-            auto found = m_tiles.find({column, row});
+            const Key key{pageNumber, column, row};
+            auto found = m_tiles.find(key);
             if (found == m_tiles.end())
                 continue;
             found->second.lastUse = ++m_useClock;
-            painter.drawImage(origin + tileRect({column, row}).topLeft(), found->second.image);
+            painter.drawImage(origin + tileRect(key, pageSize).topLeft(), found->second.image);
         }
     }
     evictBeyondBudget();
 }
 
-void TPageTiles::renderMissing(const QRect& wanted, const Renderer& render)
+void TPageTiles::renderMissing(int32_t pageNumber, QSize pageSize, const QRect& wanted, const Renderer& render)
 {
     std::vector<Key> missing;
     QRect bounds;
     for (int row = wanted.top() / kTileSize; row <= wanted.bottom() / kTileSize; ++row) {
         for (int column = wanted.left() / kTileSize; column <= wanted.right() / kTileSize; ++column) {
-            if (m_tiles.count({column, row}))
+            const Key key{pageNumber, column, row};
+            if (m_tiles.count(key))
                 continue;
-            missing.push_back({column, row});
-            bounds |= tileRect({column, row});
+            missing.push_back(key);
+            bounds |= tileRect(key, pageSize);
         }
     }
     if (missing.empty())
@@ -92,7 +93,7 @@ void TPageTiles::renderMissing(const QRect& wanted, const Renderer& render)
     }
     ++m_renderPasses;
     for (const Key& key : missing) {
-        const QRect rect = tileRect(key);
+        const QRect rect = tileRect(key, pageSize);
         Tile tile{pass.copy(deviceRect(rect).translated(-passPixels.topLeft())), ++m_useClock};
         tile.image.setDevicePixelRatio(m_pixelRatio);
         m_bytes += tile.image.sizeInBytes();

@@ -1,5 +1,6 @@
 #include "viewer/Preview.h"
 
+#include "document/DocumentOutline.h"
 #include "document/Report.h"
 #include "platform/Screen.h"
 #include "printing/DialogControls.h"
@@ -50,6 +51,8 @@ constexpr int kPagePanelWidth = TPageThumbnails::kThumbnailWidth + 48;
 constexpr int kArrowScroll = 40;
 // Ctrl+wheel zooms by this factor a notch.
 constexpr double kWheelZoomFactor = 1.1;
+// Pages in a column never lie closer than this, in pixels.
+constexpr int32_t kMinPageGap = 8;
 
 // The object names of the language menu's items, by LanguageIndexID; the
 // items show the languages' names.
@@ -86,15 +89,16 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_findTraceBox->setReadOnly(true);
     m_findTraceBox->setMouseTracking(true);
     m_findTraceBox->viewport()->installEventFilter(this);
-    m_sidePanel->addTab(m_findTraceBox, "Find");
-    m_sidePanel->addTab(new QPlainTextEdit(m_sidePanel), "Notes");
+    m_sidePanel->addTab(m_findTraceBox, m_texts.text(TextSlot::strFind));
+    m_sidePanel->addTab(new QPlainTextEdit(m_sidePanel), m_texts.text(TextSlot::strNotes));
     m_sidePanel->hide();
 
     auto* main = new QWidget(m_splitter);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_toolbar = new TPreviewToolbar(main);
+    m_commands = new TViewerCommands(this);
+    m_toolbar = new TPreviewToolbar(*m_commands, main);
     m_findDockTop = new QWidget(main);
     m_findDockTop->setObjectName("FindDockTop");
     m_findDockTop->setLayout(new QVBoxLayout);
@@ -105,12 +109,14 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     m_pageSplitter = new QSplitter(Qt::Horizontal, main);
     m_pageSplitter->setObjectName("PageSplitter");
     m_thumbnails = new TPageThumbnails(
-        [this](int32_t pageNumber, int width) { return thumbnailOf(pageNumber, width); }, m_pageSplitter);
+        [this](int32_t pageNumber, int width) { return thumbnailOf(pageNumber, width); },
+        [this] { return documentOutline(m_report, TOutlineSource::HeadingsAndBookmarks); }, m_pageSplitter);
     m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
     m_thumbnails->hide();
     connect(m_thumbnails, &TPageThumbnails::pageChosen, this, [this](int32_t pageNumber) {
         m_report.gotoPage(pageNumber);
     });
+    connect(m_thumbnails, &TPageThumbnails::placeChosen, this, &TPreview::showPlace);
     m_area = new TPreviewArea(m_pageSplitter);
     m_pageSplitter->addWidget(m_thumbnails);
     m_pageSplitter->addWidget(m_area);
@@ -141,13 +147,17 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
     });
 
     m_area->setBackground(QColor(128, 128, 128));
-    m_area->setPageRenderer([this](QPainter& painter) { paintPage(painter); });
+    m_area->setPageRenderer(
+        [this](QPainter& painter, int32_t pageNumber, QSize size) { paintPage(painter, pageNumber, size); });
     m_area->setRevisionSource([this] { return m_report.revision(); });
     connect(m_area, &TPreviewArea::resized, this, &TPreview::relayout);
     connect(m_area, &TPreviewArea::released, this, &TPreview::onRelease);
     connect(m_area, &TPreviewArea::bandChanged, this, &TPreview::onBandChanged);
     connect(m_area, &TPreviewArea::doubleClicked, this, [this] { m_actions.hostDoubleClick(); });
-    connect(m_area, &TPreviewArea::zoomWheel, this, &TPreview::zoomAtPoint);
+    connect(m_area, &TPreviewArea::zoomWheel, this,
+            [this](int notches, QPoint at) { zoomAbout(std::pow(kWheelZoomFactor, notches), at); });
+    connect(m_area, &TPreviewArea::zoomPinch, this, &TPreview::zoomAbout);
+    connect(m_area, &TPreviewArea::scrolled, this, &TPreview::followScroll);
     connect(m_area, &TPreviewArea::painted, this, [this] {
         if (m_sidePanel->isVisible())
             m_findTraceBox->setPlainText(QString::fromStdString(m_report.FindTrace));
@@ -165,6 +175,7 @@ TPreview::TPreview(TReport& report, TInterfaceTexts& texts, TViewerActions& acti
 
     m_find = new TPreviewFind(*this, m_report, m_texts, m_actions);
     buildMenus();
+    wireCommands();
     wireToolbar();
     // Every text of the current language, English at start.
     applyLanguage();
@@ -194,6 +205,11 @@ TZoomFrame TPreview::zoomFrame() const
     frame.ppi = screenPixelsPerInch();
     frame.pageWidth = m_report.layoutWidth();
     frame.pageHeight = m_report.layoutHeight();
+    if (m_pageMode == 2) {
+        // A spread is two pages wide with the gap between them.
+        frame.pageWidth *= 2;
+        frame.area.rwidth() -= pageGap();
+    }
     return frame;
 }
 
@@ -211,9 +227,9 @@ void TPreview::setZoomMode(TZoomMode mode)
 
 void TPreview::showZoomMode()
 {
-    m_toolbar->button("cmdActualSize")->setChecked(m_zoomMode == TZoomMode::ActualSize);
-    m_toolbar->button("cmdFitInWindow")->setChecked(m_zoomMode == TZoomMode::FitInWindow);
-    m_toolbar->button("cmdFitToWidth")->setChecked(m_zoomMode == TZoomMode::FitToWidth);
+    m_commands->action(Command::ActualSize)->setChecked(m_zoomMode == TZoomMode::ActualSize);
+    m_commands->action(Command::FitInWindow)->setChecked(m_zoomMode == TZoomMode::FitInWindow);
+    m_commands->action(Command::FitToWidth)->setChecked(m_zoomMode == TZoomMode::FitToWidth);
 }
 
 void TPreview::setScale(int32_t value)
@@ -243,17 +259,23 @@ void TPreview::setZoomStep(int32_t value) { m_zoomStep = std::max(1, std::min(va
 
 void TPreview::zoomBy(int32_t step) { setExplicitZoom(steppedZoom(zoomPercent(), step)); }
 
-void TPreview::zoomAtPoint(int notches, QPoint at)
+void TPreview::zoomAbout(double factor, QPoint at)
 {
-    // A tenth more or less a notch, as desktop viewers zoom, with the page
-    // point under the cursor staying there.
+    // The page point under the cursor stays there, on whichever page of
+    // the column it lies.
     const int32_t before = zoomPercent();
-    const auto after = static_cast<int32_t>(
-        std::clamp<double>(std::lround(before * std::pow(kWheelZoomFactor, notches)), kMinZoom, kMaxZoom));
-    const QPointF onPage = at - m_area->pageOnViewport().topLeft();
+    const auto after = static_cast<int32_t>(std::clamp<double>(std::lround(before * factor), kMinZoom, kMaxZoom));
+    if (after == before)
+        return;
+    const TPlacedPage* under = m_area->pageNear(at);
+    if (!under)
+        return setExplicitZoom(after);
+    const int32_t pageNumber = under->pageNumber;
+    const QPointF onPage = at - m_area->placementOf(pageNumber).topLeft()
+                           + QPoint(m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value());
     setExplicitZoom(after);
     const QPointF moved = onPage * (double(after) / before);
-    const QPoint pageCorner = m_area->pagePlacement().topLeft();
+    const QPoint pageCorner = m_area->placementOf(pageNumber).topLeft();
     m_area->horizontalScrollBar()->setValue(int(std::lround(pageCorner.x() + moved.x() - at.x())));
     m_area->verticalScrollBar()->setValue(int(std::lround(pageCorner.y() + moved.y() - at.y())));
 }
@@ -305,16 +327,89 @@ void TPreview::relayout()
         m_explicitZoom = fitToWidthZoom(frame);
     }
     m_report.ZoomPercent = m_explicitZoom != 0 ? m_explicitZoom : automaticZoom(frame);
-    const TPageObject& page = m_report.page(m_report.viewPageNumber());
-    const QSize pageSize = pagePixels(page.Width, page.Height, frame.ppi, m_report.ZoomPercent);
-    const TPagePlacement placement = placePage(frame.area, pageSize, frame.border);
-    m_area->setPlacement(m_report.viewPageNumber(), m_report.ZoomPercent, placement.page, placement.content);
+    placePages(frame);
     refreshToolbar();
+}
+
+void TPreview::placePages(const TZoomFrame& frame)
+{
+    const int32_t view = m_report.viewPageNumber();
+    const int32_t zoom = m_report.ZoomPercent;
+    std::vector<TPlacedPage> placed;
+    QSize content;
+    if (m_pageMode == 0) {
+        const TPageObject& page = m_report.page(view);
+        const TPagePlacement placement =
+            placePage(frame.area, pagePixels(page.Width, page.Height, frame.ppi, zoom), frame.border);
+        placed.push_back({view, placement.page});
+        content = placement.content;
+    } else {
+        const int32_t count = m_report.pageCount();
+        std::vector<QSize> sizes;
+        sizes.reserve(count);
+        for (int32_t n = 1; n <= count; ++n)
+            sizes.push_back(pagePixels(m_report.page(n).Width, m_report.page(n).Height, frame.ppi, zoom));
+        // A column scrolls down: it has the vertical scroll bar's width less.
+        const QSize area = m_area->size() - QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+        const TPageColumn column = placePageColumn(area, sizes, frame.border, pageGap(), m_pageMode == 2);
+        placed.reserve(count);
+        for (int32_t n = 1; n <= count; ++n)
+            placed.push_back({n, column.pages[n - 1]});
+        content = column.content;
+    }
+    m_area->setPlacement(view, zoom, std::move(placed), content, frame.border);
+}
+
+int32_t TPreview::pageGap() const { return std::max<int32_t>(m_report.PageBorderSize, kMinPageGap); }
+
+void TPreview::setPageMode(int32_t mode)
+{
+    if (mode < 0 || mode > 2 || mode == m_pageMode)
+        return;
+    m_pageMode = mode;
+    relayout();
+    showViewPage();
+}
+
+void TPreview::showViewPage()
+{
+    // The page scrolled to stays the page in view, even where a short page
+    // leaves the next one under the view's centre.
+    const QSignalBlocker keepPage(m_area);
+    m_area->scrollToPage(m_report.viewPageNumber());
+}
+
+void TPreview::showPlace(int32_t pageNumber, float vpos)
+{
+    m_report.gotoPage(pageNumber);
+    const QRect page = m_area->placementOf(pageNumber);
+    if (page.isEmpty())
+        return;
+    // The page chosen stays the page in view, even where its place scrolls
+    // the next page under the view's centre.
+    const double pixelsPerInch = screenPixelsPerInch() * zoomPercent() / 100.0;
+    const QSignalBlocker keepPage(m_area);
+    m_area->verticalScrollBar()->setValue(page.top() + int(std::lround(vpos * pixelsPerInch)) - m_report.PageBorderSize);
+}
+
+void TPreview::followScroll()
+{
+    if (m_pageMode == 0)
+        return;
+    const int32_t inView = m_area->pageInView();
+    if (inView == 0 || inView == m_report.viewPageNumber())
+        return;
+    m_followingScroll = true;
+    m_report.gotoPage(inView);
+    m_followingScroll = false;
 }
 
 void TPreview::layoutFollowingClick(QPoint pressPoint, QSize oldPage)
 {
     relayout();
+    // A column keeps the point at the view's centre, as every zoom does.
+    if (m_pageMode != 0)
+        return;
     QScrollBar* across = m_area->horizontalScrollBar();
     QScrollBar* down = m_area->verticalScrollBar();
     across->setValue(scrollToKeep(across->maximum(), pressPoint.x(), oldPage.width(), m_report.PageBorderSize));
@@ -327,10 +422,10 @@ void TPreview::refreshToolbar()
     const int32_t view = m_report.viewPageNumber();
     const bool notFirst = count > 1 && view > 1;
     const bool notLast = count > 1 && view < count;
-    m_toolbar->button("cmdFirstPage")->setEnabled(notFirst);
+    m_commands->action(Command::FirstPage)->setEnabled(notFirst);
     m_toolbar->button("cmdPriorPage")->setEnabled(notFirst);
     m_toolbar->button("cmdNextPage")->setEnabled(notLast);
-    m_toolbar->button("cmdLastPage")->setEnabled(notLast);
+    m_commands->action(Command::LastPage)->setEnabled(notLast);
 
     QLineEdit* pageBox = m_toolbar->pageBox();
     if (!pageBox->hasFocus() || !pageBox->isModified())
@@ -348,25 +443,37 @@ void TPreview::refreshToolbar()
     }
 
     const bool building = m_backgroundProcessing;
-    for (const char* name : {"cmdSaveToPDF", "cmdSaveAsImage", "cmdPrintReport", "cmdEmail"})
-        m_toolbar->button(name)->setEnabled(!building);
+    for (Command output : {Command::SaveToPdf, Command::SaveAsImage, Command::Print, Command::Email})
+        m_commands->action(output)->setEnabled(!building);
     // While an export or print job walks the pages, nothing may change them.
     const bool changeable = !m_report.pageWalkRunning();
-    for (const char* name : {"cmdNewPage", "cmdDeletePage", "cmdAddWordDocument"})
-        m_toolbar->button(name)->setEnabled(changeable);
-    m_toolbar->button("cmdGrid")->setChecked(m_report.ShowGrid);
+    for (Command change : {Command::NewPage, Command::DeletePage, Command::AddWordDocument})
+        m_commands->action(change)->setEnabled(changeable);
+    m_commands->action(Command::Grid)->setChecked(m_report.ShowGrid);
     showZoomMode();
     if (!m_thumbnails->isHidden())
         m_thumbnails->follow(count, view, m_report.revision());
 }
 
-void TPreview::repaintPage() { m_area->pageChanged(); }
+void TPreview::repaintPage()
+{
+    // A column lays out again when pages came or went.
+    if (m_pageMode != 0 && m_area->placedCount() != m_report.pageCount())
+        relayout();
+    m_area->pageChanged();
+}
 
 void TPreview::followNavigation()
 {
     // A page of the same size only repaints; the report asks for a layout
-    // itself when the size changes.
-    m_area->showPage(m_report.viewPageNumber());
+    // itself when the size changes. A column scrolls to the page, unless
+    // the page came into view by scrolling.
+    if (m_pageMode == 0)
+        m_area->showPage(m_report.viewPageNumber());
+    else if (m_area->placedCount() != m_report.pageCount())
+        relayout();
+    if (m_pageMode != 0 && !m_followingScroll)
+        showViewPage();
     refreshToolbar();
 }
 
@@ -378,15 +485,15 @@ void TPreview::setBackgroundProcessing(bool on)
 
 void TPreview::followPageWalk() { refreshToolbar(); }
 
-void TPreview::paintPage(QPainter& painter)
+void TPreview::paintPage(QPainter& painter, int32_t pageNumber, QSize size)
 {
     TScreenView view;
     view.zoomPercent = m_report.ZoomPercent;
     view.screenPpi = screenPixelsPerInch();
-    view.controlSize = m_area->pagePlacement().size();
+    view.controlSize = size;
     view.printerMargins = {m_report.PrinterOffsetLeft.toDouble(), m_report.PrinterOffsetTop.toDouble(),
                            m_report.PrinterMarginRight.toDouble(), m_report.PrinterMarginBottom.toDouble()};
-    paintScreenPage(painter, m_report, m_report.viewPageNumber(), view);
+    paintScreenPage(painter, m_report, pageNumber, view);
 }
 
 // --- display settings ------------------------------------------------------------------
@@ -490,9 +597,13 @@ QImage TPreview::thumbnailOf(int32_t pageNumber, int width) const
     return image;
 }
 
-void TPreview::setGridButtonPressed(bool pressed) { m_toolbar->button("cmdGrid")->setChecked(pressed); }
+void TPreview::setGridButtonPressed(bool pressed) { m_commands->action(Command::Grid)->setChecked(pressed); }
 
-void TPreview::applyHints() { m_toolbar->applyHints(m_texts); }
+void TPreview::applyHints()
+{
+    m_toolbar->applyHints(m_texts);
+    m_commands->applyHints(m_texts);
+}
 
 void TPreview::search(const std::string& text, bool caseSensitive) { m_find->search(text, caseSensitive, false); }
 void TPreview::clearFindMarks() { m_find->clearMarks(); }
@@ -506,12 +617,13 @@ void TPreview::setLanguage(int32_t index)
 
 void TPreview::applyLanguage()
 {
+    m_commands->applyTexts(m_texts);
     applyHints();
-    for (const auto& [entry, hint] : m_hintActions)
-        entry->setText(m_texts.hint(hint));
     for (const auto& [entry, slot] : m_slotActions)
         entry->setText(m_texts.text(slot));
     m_thumbnails->setOutlineText(m_texts.text(TextSlot::strOutlineEmpty));
+    m_sidePanel->setTabText(0, m_texts.text(TextSlot::strFind));
+    m_sidePanel->setTabText(1, m_texts.text(TextSlot::strNotes));
     refreshToolbar();
     m_find->applyTexts();
 }
@@ -551,39 +663,49 @@ void TPreview::addToolbarButton(const QString& name, const QString& bitmapFile, 
 
 // --- toolbar ---------------------------------------------------------------------------
 
-void TPreview::wireToolbar()
+void TPreview::wireCommands()
 {
-    auto onClick = [this](const char* name, auto action) {
-        connect(m_toolbar->button(name), &QToolButton::clicked, this, action);
-    };
-    onClick("cmdSaveToPDF", [this] { m_actions.saveToPdf(); });
-    onClick("cmdSaveAsImage", [this] { m_actions.saveAsImage(); });
-    onClick("cmdPrintReport", [this] { m_actions.printReport(); });
-    onClick("cmdEmail", [this] { m_actions.emailReport(); });
-    onClick("cmdActualSize", [this] { actualSize(); });
-    onClick("cmdFitInWindow", [this] { fitInWindow(); });
-    onClick("cmdFitToWidth", [this] { fitToWidth(); });
-    onClick("cmdZoomIn", [this] { zoomBy(m_zoomStep); });
-    onClick("cmdZoomOut", [this] { zoomBy(-m_zoomStep); });
-    onClick("cmdZoomPreview", [this] {
+    auto on = [this](Command command, auto work) { connect(m_commands->action(command), &QAction::triggered, this, work); };
+    on(Command::SaveToPdf, [this] { m_actions.saveToPdf(); });
+    on(Command::SaveAsImage, [this] { m_actions.saveAsImage(); });
+    on(Command::Print, [this] { m_actions.printReport(); });
+    on(Command::Email, [this] { m_actions.emailReport(); });
+    on(Command::ActualSize, [this] { actualSize(); });
+    on(Command::FitInWindow, [this] { fitInWindow(); });
+    on(Command::FitToWidth, [this] { fitToWidth(); });
+    on(Command::ZoomIn, [this] { zoomBy(m_zoomStep); });
+    on(Command::ZoomOut, [this] { zoomBy(-m_zoomStep); });
+    on(Command::ZoomMenu, [this] {
         QToolButton* drop = m_toolbar->button("cmdZoomPreview");
         m_zoomMenu->popup(drop->mapToGlobal(QPoint(0, drop->height())));
     });
-    onClick("cmdFirstPage", [this] { stopRepeat(); m_report.firstPage(); });
-    onClick("cmdLastPage", [this] { stopRepeat(); m_report.lastPage(); });
+    on(Command::AutomaticZoom, [this] { setScale(0); });
+    on(Command::FirstPage, [this] { stopRepeat(); m_report.firstPage(); });
+    on(Command::LastPage, [this] { stopRepeat(); m_report.lastPage(); });
     // The find button acts on its release, with the keys held then (the
     // preview's event filter sees every release).
-    onClick("cmdFind", [this] { m_find->toggled(m_toolbar->button("cmdFind")->isChecked(), m_findButtonModifiers); });
-    onClick("cmdGrid", [this] {
+    on(Command::Find, [this](bool down) { m_find->toggled(down, m_findButtonModifiers); });
+    on(Command::Grid, [this] {
         m_report.ShowGrid = !m_report.ShowGrid;
         m_report.contentChanged();
         refreshToolbar();
     });
-    onClick("cmdHelp", [this] { m_actions.showHelp(); });
-    onClick("cmdNewPage", [this] { m_actions.newPage(); });
-    onClick("cmdDeletePage", [this] { m_actions.deletePage(); });
-    onClick("cmdAddWordDocument", [this] { m_actions.addDocument(); });
+    on(Command::Help, [this] { m_actions.showHelp(); });
+    on(Command::NewPage, [this] { m_actions.newPage(); });
+    on(Command::DeletePage, [this] { m_actions.deletePage(); });
+    on(Command::AddWordDocument, [this] { m_actions.addDocument(); });
+    on(Command::ShowHideToolbar, [this] { setToolbarShown(!m_toolbarShown); });
+    on(Command::PrinterMargins, [this] {
+        m_report.ShowPrinterMargins = !m_report.ShowPrinterMargins;
+        relayout();
+        repaintPage();
+    });
+    on(Command::CopyPage, [this] { m_actions.copyViewPage(); });
+    on(Command::About, [this] { m_actions.showAbout(); });
+}
 
+void TPreview::wireToolbar()
+{
     // Prior and next act at the press and repeat while held.
     connect(m_toolbar->button("cmdPriorPage"), &QToolButton::pressed, this, [this] { startRepeat(-1); });
     connect(m_toolbar->button("cmdNextPage"), &QToolButton::pressed, this, [this] { startRepeat(+1); });
@@ -693,9 +815,11 @@ bool TPreview::onPageBoxKey(QKeyEvent* event)
 void TPreview::onBandChanged(const QRect& band)
 {
     const double pixelsPerInch = screenPixelsPerInch() * zoomPercent() / 100.0;
-    m_area->setPlacementLabelText("Place Picture at:\nLeft, Top: " + inchesText(band.left() / pixelsPerInch)
-                                  + "in., " + inchesText(band.top() / pixelsPerInch) + "in.\n"
-                                  + "Width, Height: " + inchesText(band.width() / pixelsPerInch) + "in., "
+    m_area->setPlacementLabelText(m_texts.text(TextSlot::strPlacePictureAt) + "\n" + m_texts.text(TextSlot::strLeftTop)
+                                  + " " + inchesText(band.left() / pixelsPerInch) + "in., "
+                                  + inchesText(band.top() / pixelsPerInch) + "in.\n"
+                                  + m_texts.text(TextSlot::strWidthHeight) + " "
+                                  + inchesText(band.width() / pixelsPerInch) + "in., "
                                   + inchesText(band.height() / pixelsPerInch) + "in.");
 }
 
@@ -710,7 +834,7 @@ void TPreview::onRelease(const TAreaRelease& release)
         }
         return;
     }
-    const int32_t pageNumber = m_report.viewPageNumber();
+    const int32_t pageNumber = release.pageNumber != 0 ? release.pageNumber : m_report.viewPageNumber();
     m_actions.hostPageClick(pageNumber, static_cast<float>(release.pressPoint.x()),
                           static_cast<float>(release.pressPoint.y()));
 
@@ -763,48 +887,24 @@ QAction* TPreview::addWordAction(QMenu* menu, TextSlot slot, std::function<void(
     return entry;
 }
 
-QAction* TPreview::addHintAction(QMenu* menu, HintControl hint, std::function<void()> action)
-{
-    QAction* entry = menu->addAction(m_texts.hint(hint), this, std::move(action));
-    m_hintActions.emplace_back(entry, hint);
-    return entry;
-}
-
 void TPreview::buildMenus()
 {
     m_pageMenu = new QMenu(this);
     m_pageMenu->setObjectName("PopupMenu");
-    addHintAction(m_pageMenu, HintControl::cmdPrintReport, [this] { m_actions.printReport(); })
-        ->setObjectName("PopupPrintReport");
+    const auto command = [this](Command which) { return m_commands->action(which); };
+    m_pageMenu->addAction(command(Command::Print));
     m_pageMenu->addSeparator();
-    addWordAction(m_pageMenu, TextSlot::strZoom, [this] { setScale(0); })->setObjectName("Zoom1");
+    m_pageMenu->addAction(command(Command::AutomaticZoom));
     for (int32_t zoom : {100, 125, 200, 400, 75, 50, 25, 10})
         m_pageMenu->addAction(QString::number(zoom) + "%", this, [this, zoom] { chooseZoom(zoom); });
     m_pageMenu->addSeparator();
-    addHintAction(m_pageMenu, HintControl::cmdFitInWindow, [this] { fitInWindow(); })->setObjectName("FitInWindow2");
-    addHintAction(m_pageMenu, HintControl::cmdActualSize, [this] { actualSize(); })->setObjectName("ActualSize2");
-    addHintAction(m_pageMenu, HintControl::cmdFitToWidth, [this] { fitToWidth(); })->setObjectName("FitWidth2");
+    m_pageMenu->addActions({command(Command::FitInWindow), command(Command::ActualSize), command(Command::FitToWidth)});
     m_pageMenu->addSeparator();
-    m_menuToolbar =
-        addWordAction(m_pageMenu, TextSlot::strShowHideToolbar, [this] { setToolbarShown(!m_toolbarShown); });
-    m_menuToolbar->setCheckable(true);
-    m_menuGrid = addHintAction(m_pageMenu, HintControl::cmdGrid, [this] {
-        m_report.ShowGrid = !m_report.ShowGrid;
-        m_report.contentChanged();
-        refreshToolbar();
-    });
-    m_menuGrid->setObjectName("ShowHideGrid");
-    m_menuGrid->setCheckable(true);
-    m_menuMargins = addWordAction(m_pageMenu, TextSlot::strDisplayPrinterMargins, [this] {
-        m_report.ShowPrinterMargins = !m_report.ShowPrinterMargins;
-        relayout();
-        repaintPage();
-    });
-    m_menuMargins->setCheckable(true);
+    m_pageMenu->addActions({command(Command::ShowHideToolbar), command(Command::Grid), command(Command::PrinterMargins)});
     m_pageMenu->addSeparator();
-    addWordAction(m_pageMenu, TextSlot::strCopyPageToClipboard, [this] { m_actions.copyViewPage(); });
+    m_pageMenu->addAction(command(Command::CopyPage));
     m_pageMenu->addSeparator();
-    addWordAction(m_pageMenu, TextSlot::strAbout, [this] { m_actions.showAbout(); });
+    m_pageMenu->addAction(command(Command::About));
     connect(m_pageMenu, &QMenu::aboutToShow, this, &TPreview::refreshMenuChecks);
 
     m_zoomMenu = new QMenu(this);
@@ -813,10 +913,8 @@ void TPreview::buildMenus()
         m_zoomMenu->addAction(QString::number(zoom) + "%", this, [this, zoom] { chooseZoom(zoom); });
     m_zoomMenu->addAction("12.5%", this, [this] { chooseZoom(12); });
     m_zoomMenu->addSeparator();
-    addHintAction(m_zoomMenu, HintControl::cmdFitInWindow, [this] { fitInWindow(); });
-    addHintAction(m_zoomMenu, HintControl::cmdActualSize, [this] { actualSize(); });
-    addHintAction(m_zoomMenu, HintControl::cmdFitToWidth, [this] { fitToWidth(); });
-    addWordAction(m_zoomMenu, TextSlot::strZoom, [this] { setScale(0); });
+    m_zoomMenu->addActions({command(Command::FitInWindow), command(Command::ActualSize), command(Command::FitToWidth),
+                            command(Command::AutomaticZoom)});
 
     m_toolbarMenu = new QMenu(this);
     m_toolbarMenu->setObjectName("ToolbarPopupMenu");
@@ -836,7 +934,7 @@ void TPreview::buildMenus()
     auto* languageGroup = new QActionGroup(languages);
     for (const char* name : kLanguageItems) {
         const auto index = static_cast<int32_t>(m_languageActions.size());
-        QAction* entry = languages->addAction(TInterfaceTexts::languageName(index), this,
+        QAction* entry = languages->addAction(TInterfaceTexts::languageOwnName(index), this,
                                               [this, index] { setLanguage(index); });
         entry->setObjectName(name);
         entry->setCheckable(true);
@@ -865,9 +963,9 @@ void TPreview::buildMenus()
 
 void TPreview::refreshMenuChecks()
 {
-    m_menuToolbar->setChecked(m_toolbarShown);
-    m_menuGrid->setChecked(m_report.ShowGrid);
-    m_menuMargins->setChecked(m_report.ShowPrinterMargins);
+    m_commands->action(Command::ShowHideToolbar)->setChecked(m_toolbarShown);
+    m_commands->action(Command::Grid)->setChecked(m_report.ShowGrid);
+    m_commands->action(Command::PrinterMargins)->setChecked(m_report.ShowPrinterMargins);
 }
 
 void TPreview::refreshToolbarMenuChecks()
@@ -892,9 +990,10 @@ void TPreview::pageUpOrDown(int direction)
 {
     // A screen at a time through a page taller than the view; past its
     // edge the next page starts at its top, the prior one at its bottom.
+    // A column of pages scrolls on through all of them.
     QScrollBar* down = m_area->verticalScrollBar();
     const int edge = direction > 0 ? down->maximum() : down->minimum();
-    if (down->value() != edge) {
+    if (down->value() != edge || m_pageMode != 0) {
         down->setValue(down->value() + direction * down->pageStep());
         return;
     }
@@ -909,6 +1008,10 @@ void TPreview::pageUpOrDown(int direction)
 
 void TPreview::keyPressEvent(QKeyEvent* event)
 {
+    // A command's own keys, while the window is not active to deliver them
+    // as shortcuts.
+    if (m_commands->triggerShortcut(*event))
+        return event->accept();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_PageUp:
@@ -936,27 +1039,6 @@ void TPreview::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Down:
         scrollBy(0, kArrowScroll);
-        break;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        zoomBy(m_zoomStep);
-        break;
-    case Qt::Key_Minus:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        zoomBy(-m_zoomStep);
-        break;
-    case Qt::Key_0:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        actualSize();
-        break;
-    case Qt::Key_P:
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
-        m_actions.printReport();
         break;
     case Qt::Key_F:
         if (!ctrl)

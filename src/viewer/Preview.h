@@ -4,6 +4,7 @@
 #include "viewer/InterfaceTexts.h"
 #include "viewer/PreviewArea.h"
 #include "viewer/PreviewToolbar.h"
+#include "viewer/ViewerCommands.h"
 #include "viewer/ViewerGeometry.h"
 
 #include <QWidget>
@@ -49,9 +50,9 @@ public:
     int32_t zoomStep() const override { return m_zoomStep; }
     void setZoomStep(int32_t value) override;
     void zoomBy(int32_t step) override;
-    // Ctrl+wheel: notches of the wheel, keeping the page point under the
-    // cursor (`at`, viewport pixels) in place.
-    void zoomAtPoint(int notches, QPoint at);
+    // Ctrl+wheel and pinch: the zoom times `factor`, keeping the page point
+    // under the cursor or the fingers (`at`, viewport pixels) in place.
+    void zoomAbout(double factor, QPoint at);
     void fitInWindow();
     void fitToWidth();
     void actualSize();
@@ -93,6 +94,11 @@ public:
     // 1 thumbnails, 2 the outline; F9 shows or hides it.
     int32_t sidePanel() const override { return m_pagePanel; }
     void setSidePanel(int32_t mode) override;
+    // DisplayPageMode: 0 one page at a time, 1 every page in one scrolling
+    // column, 2 two pages side by side as a book's spreads; other values
+    // change nothing.
+    int32_t pageMode() const override { return m_pageMode; }
+    void setPageMode(int32_t mode) override;
     void setGridButtonPressed(bool pressed) override;
     void applyHints() override;
     // LanguageIndexID: switches the interface texts to language 0..8 and
@@ -115,6 +121,8 @@ public:
 
     // --- parts, for the control, tests and benchmarks
     TPreviewToolbar* toolbar() const { return m_toolbar; }
+    // The commands the toolbar, the menus and the keys share.
+    const TViewerCommands& commands() const { return *m_commands; }
     TPreviewArea* area() const { return m_area; }
     TPageThumbnails* thumbnails() const { return m_thumbnails; }
     TPreviewFind& find() const { return *m_find; }
@@ -140,7 +148,19 @@ private:
     void setExplicitZoom(int32_t zoom);
     void setZoomMode(TZoomMode mode);
     void showZoomMode();
-    void paintPage(QPainter& painter);
+    void paintPage(QPainter& painter, int32_t pageNumber, QSize size);
+    // The pages of the layout and their places for the zoom in force.
+    void placePages(const TZoomFrame& frame);
+    // The space between pages in a column: the page border, at least a
+    // few pixels so that pages never touch.
+    int32_t pageGap() const;
+    // Goes to a page and scrolls its place `vpos` inches from the top to
+    // the top of the view.
+    void showPlace(int32_t pageNumber, float vpos);
+    // Scrolls the column to the view page.
+    void showViewPage();
+    // A scroll of the column shows another page: the page box follows.
+    void followScroll();
     QImage thumbnailOf(int32_t pageNumber, int width) const;
     void placePagePanel();
     void layoutFollowingClick(QPoint pressPoint, QSize oldPage);
@@ -148,8 +168,9 @@ private:
     // A menu entry whose caption is an interface text, kept for switches
     // of the language.
     QAction* addWordAction(QMenu* menu, TextSlot slot, std::function<void()> action);
-    QAction* addHintAction(QMenu* menu, HintControl hint, std::function<void()> action);
     void buildMenus();
+    // What each command does, and the controls that are no command's.
+    void wireCommands();
     void wireToolbar();
     void refreshMenuChecks();
     void refreshToolbarMenuChecks();
@@ -176,6 +197,7 @@ private:
     TInterfaceTexts& m_texts;
     TViewerActions& m_actions;
 
+    TViewerCommands* m_commands = nullptr;
     TPreviewToolbar* m_toolbar = nullptr;
     TPreviewArea* m_area = nullptr;
     TPreviewFind* m_find = nullptr;
@@ -186,6 +208,9 @@ private:
     QSplitter* m_splitter = nullptr;
     QSplitter* m_pageSplitter = nullptr;
     TPageThumbnails* m_thumbnails = nullptr;
+    int32_t m_pageMode = 0;
+    // The view page is moving because the column scrolled to it.
+    bool m_followingScroll = false;
     int32_t m_pagePanel = 0;
     int32_t m_lastPagePanel = 1;
     bool m_pagePanelPlaced = false;
@@ -195,11 +220,7 @@ private:
     QMenu* m_pageMenu = nullptr;
     QMenu* m_zoomMenu = nullptr;
     QMenu* m_toolbarMenu = nullptr;
-    QAction* m_menuToolbar = nullptr;
-    QAction* m_menuGrid = nullptr;
-    QAction* m_menuMargins = nullptr;
     std::vector<std::pair<QAction*, TextSlot>> m_slotActions;
-    std::vector<std::pair<QAction*, HintControl>> m_hintActions;
     std::vector<QAction*> m_styleActions;
     std::vector<QAction*> m_unitActions;
     std::vector<QAction*> m_languageActions;

@@ -1,5 +1,6 @@
 #include "viewer/PreviewArea.h"
 
+#include <QGesture>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,6 +8,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QNativeGestureEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,7 @@ TPreviewArea::TPreviewArea(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->grabGesture(Qt::PinchGesture);
     m_band = new QRubberBand(QRubberBand::Rectangle, viewport());
     m_band->setObjectName("PlacementBand");
     m_bandLabel = new QLabel(viewport());
@@ -57,39 +60,124 @@ TPreviewArea::TPreviewArea(QWidget* parent)
     m_bandLabel->hide();
 }
 
-void TPreviewArea::setPlacement(int32_t pageNumber, int32_t zoom, const QRect& page, QSize content)
+void TPreviewArea::setPlacement(int32_t currentPage, int32_t zoom, std::vector<TPlacedPage> pages, QSize content,
+                                int32_t border)
 {
-    // The view's centre as a share of the old extent, kept on the same page
-    // in each direction the page scrolled; where the whole page was in view
-    // the page starts at its top or left edge.
-    const QSize view = viewport()->size();
-    const bool samePage = pageNumber == m_pageNumber && !m_content.isEmpty();
-    const bool keepAcross = samePage && horizontalScrollBar()->maximum() > 0;
-    const bool keepDown = samePage && verticalScrollBar()->maximum() > 0;
-    const double across = keepAcross ? (horizontalScrollBar()->value() + view.width() / 2.0) / m_content.width() : 0;
-    const double down = keepDown ? (verticalScrollBar()->value() + view.height() / 2.0) / m_content.height() : 0;
-    m_tiles.show(pageNumber, zoom, page.size());
-    m_pageNumber = pageNumber;
+    // The page point at the view's centre, as a share of its page's size,
+    // stays at the centre in each direction the view scrolled, while the
+    // current page stays in the layout; where everything was in view the
+    // current page starts at its top or left edge. The old centre is the
+    // one the old layout was seen with: the viewport may have been resized
+    // since.
+    const QPoint centre(m_laidOutView.width() / 2, m_laidOutView.height() / 2);
+    const TPlacedPage* anchor = nullptr;
+    QPointF anchorShare;
+    if (!m_content.isEmpty() && !placementOf(currentPage).isEmpty()) {
+        anchor = pageNear(centre);
+        if (anchor && !anchor->rect.isEmpty()) {
+            const QPointF onPage = toPage(centre, *anchor);
+            anchorShare = QPointF(onPage.x() / anchor->rect.width(), onPage.y() / anchor->rect.height());
+        }
+    }
+    const int32_t anchorPage = anchor ? anchor->pageNumber : 0;
+    const bool keepAcross = anchor && horizontalScrollBar()->maximum() > 0;
+    const bool keepDown = anchor && verticalScrollBar()->maximum() > 0;
+    m_tiles.setZoom(zoom);
+    m_pageNumber = currentPage;
     m_zoom = zoom;
-    m_page = page;
+    m_pages = std::move(pages);
     m_content = content;
+    m_border = border;
     updateScrollRanges();
-    horizontalScrollBar()->setValue(keepAcross ? int(std::lround(across * content.width() - view.width() / 2.0)) : 0);
-    verticalScrollBar()->setValue(keepDown ? int(std::lround(down * content.height() - view.height() / 2.0)) : 0);
+    m_laidOutView = viewport()->size();
+    const QRect kept = placementOf(anchorPage);
+    const QRect start = pagePlacement();
+    horizontalScrollBar()->setValue(
+        keepAcross ? int(std::lround(kept.left() + anchorShare.x() * kept.width() - m_laidOutView.width() / 2.0))
+                   : start.left() - border);
+    verticalScrollBar()->setValue(
+        keepDown ? int(std::lround(kept.top() + anchorShare.y() * kept.height() - m_laidOutView.height() / 2.0))
+                 : start.top() - border);
     viewport()->update();
+}
+
+QRect TPreviewArea::placementOf(int32_t pageNumber) const
+{
+    // Pages lie in page order, but a single page's layout holds only it.
+    const auto found = std::find_if(m_pages.begin(), m_pages.end(),
+                                    [pageNumber](const TPlacedPage& page) { return page.pageNumber == pageNumber; });
+    return found != m_pages.end() ? found->rect : QRect();
 }
 
 void TPreviewArea::showPage(int32_t pageNumber)
 {
-    m_tiles.show(pageNumber, m_zoom, m_page.size());
+    if (m_pages.size() == 1)
+        m_pages.front().pageNumber = pageNumber;
     m_pageNumber = pageNumber;
     viewport()->update();
 }
 
-QRect TPreviewArea::pageOnViewport() const
+void TPreviewArea::scrollToPage(int32_t pageNumber)
 {
-    return m_page.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRect page = placementOf(pageNumber);
+    if (page.isEmpty())
+        return;
+    verticalScrollBar()->setValue(page.top() - m_border);
+    const int left = horizontalScrollBar()->value();
+    if (page.left() < left || page.right() > left + viewport()->width())
+        horizontalScrollBar()->setValue(page.left() - m_border);
 }
+
+std::vector<TPlacedPage>::const_iterator TPreviewArea::rowsFrom(int y) const
+{
+    // Tops never fall down the list, and a row holds two pages at most.
+    const auto below =
+        std::partition_point(m_pages.begin(), m_pages.end(), [y](const TPlacedPage& page) { return page.rect.top() <= y; });
+    return below - std::min<std::ptrdiff_t>(2, below - m_pages.begin());
+}
+
+const TPlacedPage* TPreviewArea::pageNear(QPoint viewportPoint) const
+{
+    const QPoint at = viewportPoint + scrollPosition();
+    const TPlacedPage* nearest = nullptr;
+    int64_t nearestDistance = 0;
+    for (auto it = rowsFrom(at.y()); it != m_pages.end() && it->rect.top() <= at.y() + 2 * m_border + 1; ++it) {
+        const QRect& rect = it->rect;
+        const int64_t dx = at.x() < rect.left() ? rect.left() - at.x() : std::max(0, at.x() - rect.right());
+        const int64_t dy = at.y() < rect.top() ? rect.top() - at.y() : std::max(0, at.y() - rect.bottom());
+        const int64_t distance = dx * dx + dy * dy;
+        if (!nearest || distance < nearestDistance) {
+            nearest = &*it;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest && !m_pages.empty())
+        nearest = &m_pages.back();
+    return nearest;
+}
+
+int32_t TPreviewArea::pageInView() const
+{
+    // Scrolled to the end, the last page is the one in view, even where
+    // the one above it takes the view's centre.
+    if (m_pages.size() > 1 && verticalScrollBar()->maximum() > 0
+        && verticalScrollBar()->value() == verticalScrollBar()->maximum())
+        return m_pages.back().pageNumber;
+    const TPlacedPage* near = pageNear(QPoint(viewport()->width() / 2, viewport()->height() / 2));
+    return near ? near->pageNumber : 0;
+}
+
+QPoint TPreviewArea::scrollPosition() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPoint TPreviewArea::toPage(QPoint viewportPoint, const TPlacedPage& page) const
+{
+    return viewportPoint + scrollPosition() - page.rect.topLeft();
+}
+
+QRect TPreviewArea::pageOnViewport() const { return pagePlacement().translated(-scrollPosition()); }
 
 void TPreviewArea::setBackground(const QColor& colour)
 {
@@ -109,9 +197,9 @@ void TPreviewArea::setPlacementLabelText(const QString& text)
     m_bandLabel->adjustSize();
 }
 
-bool TPreviewArea::pageExceedsArea() const
+bool TPreviewArea::contentExceedsArea() const
 {
-    return m_page.width() > viewport()->width() || m_page.height() > viewport()->height();
+    return horizontalScrollBar()->maximum() > 0 || verticalScrollBar()->maximum() > 0;
 }
 
 void TPreviewArea::updateScrollRanges()
@@ -153,15 +241,26 @@ void TPreviewArea::paintEvent(QPaintEvent* event)
         if (event->region() != QRegion(viewport()->rect()))
             viewport()->update();
     }
+    // Only the pages the exposed rows reach are looked at and drawn.
+    const QPoint scroll = scrollPosition();
+    const QRect exposed = event->region().boundingRect();
+    const auto first = rowsFrom(exposed.top() + scroll.y());
+    const auto inView = [&](auto it) { return it != m_pages.end() && it->rect.top() <= exposed.bottom() + scroll.y(); };
     QPainter painter(viewport());
-    const QRect page = pageOnViewport();
-    const QRegion background = event->region().subtracted(QRegion(page));
+    QRegion background = event->region();
+    for (auto it = first; inView(it); ++it)
+        background -= it->rect.translated(-scroll);
     for (const QRect& rect : background)
         painter.fillRect(rect, m_background);
-    if (m_render && !m_page.isEmpty()) {
-        const QRect exposed = event->region().boundingRect().intersected(page);
-        if (!exposed.isEmpty())
-            m_tiles.paint(painter, page.topLeft(), exposed.translated(-page.topLeft()), m_render);
+    for (auto it = first; m_render && inView(it); ++it) {
+        const QRect page = it->rect.translated(-scroll);
+        const QRect part = exposed.intersected(page);
+        if (part.isEmpty())
+            continue;
+        const int32_t pageNumber = it->pageNumber;
+        const QSize size = page.size();
+        m_tiles.paint(painter, pageNumber, size, page.topLeft(), part.translated(-page.topLeft()),
+                      [&](QPainter& onPage) { m_render(onPage, pageNumber, size); });
     }
     painter.end();
     emit painted();
@@ -171,15 +270,18 @@ void TPreviewArea::scrollContentsBy(int dx, int dy)
 {
     // Moves what is on screen and exposes only the uncovered strip.
     viewport()->scroll(dx, dy);
+    emit scrolled();
 }
 
 void TPreviewArea::mousePressEvent(QMouseEvent* event)
 {
     m_pressButton = event->button();
     m_pressViewport = event->position().toPoint();
-    m_pressPage = toPage(m_pressViewport);
-    m_pressOnPage = pageOnViewport().contains(m_pressViewport);
-    m_pressScroll = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const TPlacedPage* pressed = pageNear(m_pressViewport);
+    m_pressedPage = pressed ? *pressed : TPlacedPage();
+    m_pressPage = toPage(m_pressViewport, m_pressedPage);
+    m_pressOnPage = pressed && pressed->rect.translated(-scrollPosition()).contains(m_pressViewport);
+    m_pressScroll = scrollPosition();
     m_pageMoved = false;
     m_placementMode = -1;
     if (m_pressButton == Qt::LeftButton && m_pressOnPage) {
@@ -202,16 +304,16 @@ void TPreviewArea::mouseMoveEvent(QMouseEvent* event)
     if (m_placementMode >= 0) {
         m_band->setGeometry(QRect(m_pressViewport, at).normalized());
         m_bandLabel->move(at + QPoint(16, 16));
-        emit bandChanged(spanned(m_pressPage, toPage(at)));
+        emit bandChanged(spanned(m_pressPage, toPage(at, m_pressedPage)));
         return;
     }
-    if (!pageExceedsArea())
+    if (!contentExceedsArea())
         return;
     viewport()->setCursor(Qt::ClosedHandCursor);
     const QPoint shift = at - m_pressViewport;
     horizontalScrollBar()->setValue(m_pressScroll.x() - shift.x());
     verticalScrollBar()->setValue(m_pressScroll.y() - shift.y());
-    if (QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) != m_pressScroll)
+    if (scrollPosition() != m_pressScroll)
         m_pageMoved = true;
 }
 
@@ -221,8 +323,9 @@ void TPreviewArea::mouseReleaseEvent(QMouseEvent* event)
     TAreaRelease release;
     release.button = event->button();
     release.onPage = m_pressOnPage;
+    release.pageNumber = m_pressedPage.pageNumber;
     release.pressPoint = m_pressPage;
-    release.releasePoint = toPage(event->position().toPoint());
+    release.releasePoint = toPage(event->position().toPoint(), m_pressedPage);
     release.pageMoved = m_pageMoved;
     release.placementMode = m_placementMode;
     if (m_placementMode >= 0) {
@@ -261,6 +364,28 @@ void TPreviewArea::wheelEvent(QWheelEvent* event)
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - pixels.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() - pixels.y());
     event->accept();
+}
+
+bool TPreviewArea::viewportEvent(QEvent* event)
+{
+    // A touchpad's pinch arrives as a native gesture, a touch screen's as
+    // a pinch gesture; both scale the zoom about the fingers.
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            emit zoomPinch(1 + gesture->value(), gesture->position().toPoint());
+            return true;
+        }
+    } else if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
+                emit zoomPinch(pinch->scaleFactor(), viewport()->mapFromGlobal(pinch->centerPoint()).toPoint());
+            gestures->accept(pinch);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 } // namespace orv

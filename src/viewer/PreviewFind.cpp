@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QAction>
 #include <QToolButton>
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void TPreviewFind::setDisplay(int32_t value)
     else
         show(value == 2);
     // The find button shows whether the toolbar is open.
-    m_preview.toolbar()->button("cmdFind")->setChecked(value != 0);
+    m_preview.commands().action(Command::Find)->setChecked(value != 0);
 }
 
 void TPreviewFind::toggled(bool down, Qt::KeyboardModifiers modifiers)
@@ -116,7 +117,7 @@ void TPreviewFind::close()
     m_report.HighlightAll = false;
     m_report.FindPage = -1;
     m_report.FindObject = -1;
-    m_preview.toolbar()->button("cmdFind")->setChecked(false);
+    m_preview.commands().action(Command::Find)->setChecked(false);
     m_report.contentChanged();
 }
 
@@ -124,7 +125,7 @@ void TPreviewFind::open()
 {
     if (!toolbarOpen()) {
         show(m_toolbar->parentWidget() == m_preview.findDock(true));
-        m_preview.toolbar()->button("cmdFind")->setChecked(true);
+        m_preview.commands().action(Command::Find)->setChecked(true);
     }
     m_toolbar->searchBox()->setFocus();
     m_toolbar->searchBox()->selectAll();
@@ -226,16 +227,19 @@ void TPreviewFind::bringIntoView(const TReportObject& hit)
     const TPreviewArea& area = *m_preview.area();
 
     // Vertically: the band of the page in view runs from (V - 20) / k
-    // inches for the height of the area.
+    // inches for the height of the area; in a column of pages, from the
+    // page's own top.
+    const QRect page = area.placementOf(m_report.FindPage + 1);
+    const int pageTop = m_preview.pageMode() == 0 || page.isEmpty() ? kScrollOffset : page.top();
     QScrollBar* down = area.verticalScrollBar();
     const double height = area.viewport()->height();
-    const double top = (down->value() - kScrollOffset) / k;
+    const double top = (down->value() - pageTop) / k;
     const double bottom = top + height / k;
     const double y = hit.VPos / 10000.0;
     const double lineHeight = hit.LineHeight;
     if (y < top + lineHeight || y > bottom) {
         const double target = y <= bottom ? k * (y - lineHeight) : k * (y - height / k + lineHeight);
-        down->setValue(static_cast<int>(std::trunc(target)) + kScrollOffset);
+        down->setValue(static_cast<int>(std::trunc(target)) + pageTop);
     }
 
     // Horizontally: the hit's left edge, or its right edge (at least 0.75 in
@@ -243,7 +247,7 @@ void TPreviewFind::bringIntoView(const TReportObject& hit)
     // own place in the scrolled extent is the offset, so the hit lands
     // exactly on the edge.
     QScrollBar* across = area.horizontalScrollBar();
-    const int pageLeft = area.pagePlacement().left();
+    const int pageLeft = page.isEmpty() ? area.pagePlacement().left() : page.left();
     const double width = area.viewport()->width();
     const double left = (across->value() - pageLeft) / k;
     const double right = left + width / k;

@@ -2,6 +2,7 @@
 
 #include "viewer/ToolbarIcons.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -21,8 +22,9 @@ constexpr int kButtonSize = 24;
 
 } // namespace
 
-TPreviewToolbar::TPreviewToolbar(QWidget* parent)
+TPreviewToolbar::TPreviewToolbar(const TViewerCommands& commands, QWidget* parent)
     : QToolBar(parent)
+    , m_commands(commands)
 {
     setObjectName("tbrPreview");
     setFixedHeight(kHeight);
@@ -35,23 +37,23 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     setAutoFillBackground(true);
     setContentsMargins(2, 0, 2, 0);
 
-    addButton("cmdSaveToPDF");
-    addButton("cmdSaveAsImage");
-    addButton("cmdPrintReport");
-    addButton("cmdEmail");
+    addButton(Command::SaveToPdf);
+    addButton(Command::SaveAsImage);
+    addButton(Command::Print);
+    addButton(Command::Email);
     addSeparator();
-    addButton("cmdActualSize", true);
-    addButton("cmdFitInWindow", true);
-    addButton("cmdFitToWidth", true);
-    addButton("cmdZoomIn");
-    addButton("cmdZoomOut");
+    addButton(Command::ActualSize);
+    addButton(Command::FitInWindow);
+    addButton(Command::FitToWidth);
+    addButton(Command::ZoomIn);
+    addButton(Command::ZoomOut);
     m_zoomBox = new QLineEdit(this);
     m_zoomBox->setObjectName("txtScale");
     m_zoomBox->setFixedSize(52, 22);
     addControl(m_zoomBox);
-    addButton("cmdZoomPreview")->setFixedWidth(14);
+    addButton(Command::ZoomMenu)->setFixedWidth(14);
     addSeparator();
-    addButton("cmdFirstPage");
+    addButton(Command::FirstPage);
     addButton("cmdPriorPage");
     m_pageBox = new QLineEdit(this);
     m_pageBox->setObjectName("txtPagePosition");
@@ -59,7 +61,7 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     m_pageBox->setAlignment(Qt::AlignCenter);
     addControl(m_pageBox);
     addButton("cmdNextPage");
-    addButton("cmdLastPage");
+    addButton(Command::LastPage);
     m_pageScroller = new QScrollBar(Qt::Horizontal, this);
     m_pageScroller->setObjectName("PagePosScrollbar");
     m_pageScroller->setFixedSize(100, 18);
@@ -71,17 +73,17 @@ TPreviewToolbar::TPreviewToolbar(QWidget* parent)
     m_pageSizeLabel->setFrameShape(QFrame::StyledPanel);
     addControl(m_pageSizeLabel);
     addSeparator();
-    addButton("cmdFind", true);
-    addButton("cmdGrid", true);
-    addButton("cmdNewPage");
-    addButton("cmdDeletePage");
-    addButton("cmdAddWordDocument");
+    addButton(Command::Find);
+    addButton(Command::Grid);
+    addButton(Command::NewPage);
+    addButton(Command::DeletePage);
+    addButton(Command::AddWordDocument);
     m_printerList = new QComboBox(this);
     m_printerList->setObjectName("cboPrinters");
     m_printerList->setMinimumWidth(140);
     m_printerList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addControl(m_printerList);
-    addButton("cmdHelp");
+    addButton(Command::Help);
     addButton("cmdExit");
     setControlShown("cmdExit", false);
     applyStyle(1);
@@ -92,12 +94,19 @@ void TPreviewToolbar::addControl(QWidget* control)
     m_controls[control->objectName()] = addWidget(control);
 }
 
-QToolButton* TPreviewToolbar::addButton(const char* name, bool checkable)
+QToolButton* TPreviewToolbar::addButton(Command command)
+{
+    QAction* action = m_commands.action(command);
+    QToolButton* button = addButton(action->objectName().toLatin1().constData());
+    button->setDefaultAction(action);
+    return button;
+}
+
+QToolButton* TPreviewToolbar::addButton(const char* name)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setCheckable(checkable);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::NoFocus);
@@ -133,15 +142,22 @@ void TPreviewToolbar::applyHints(const TInterfaceTexts& texts)
 {
     for (int i = 0; i < kHintControlCount; ++i) {
         const auto control = HintControl(i);
-        if (QWidget* widget = findChild<QWidget*>(TInterfaceTexts::controlName(control)))
-            widget->setToolTip(texts.hint(control));
+        const QString name = QLatin1String(TInterfaceTexts::controlName(control));
+        auto found = m_controls.find(name);
+        if (found != m_controls.end() && !m_commands.commandNamed(name))
+            widgetForAction(found->second)->setToolTip(texts.hint(control));
     }
 }
 
 void TPreviewToolbar::applyStyle(int32_t toolbarStyle)
 {
-    for (auto& [name, button] : m_buttons)
-        button->setIcon(toolbarIcon(name, toolbarStyle, *style()));
+    for (auto& [name, button] : m_buttons) {
+        const QIcon icon = toolbarIcon(name, toolbarStyle, *style());
+        if (QAction* command = button->defaultAction())
+            command->setIcon(icon);
+        else
+            button->setIcon(icon);
+    }
 }
 
 QToolButton* TPreviewToolbar::addCustomButton(const QString& name, const QIcon& icon, const QString& hint,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewer/InterfaceTexts.h"
+#include "viewer/ViewerCommands.h"
 
 #include <QToolBar>
 
@@ -17,16 +18,18 @@ class QToolButton;
 namespace orv {
 
 // The preview's toolbar: images only, one control per job, each named by its
-// form name ("cmdZoomIn", "txtScale") and carrying its hint as tooltip. The
-// toolbar only builds and shows the controls; the preview wires them. What
-// does not fit a narrow window moves into the toolbar's overflow menu.
+// form name ("cmdZoomIn", "txtScale") and carrying its hint as tooltip. A
+// command's button shows the command's action, which the menus and keys
+// share; the other controls (page and zoom boxes, the held prior and next
+// buttons) the preview wires itself. What does not fit a narrow window
+// moves into the toolbar's overflow menu.
 class TPreviewToolbar : public QToolBar {
     Q_OBJECT
 
 public:
     static constexpr int kHeight = 26;
 
-    explicit TPreviewToolbar(QWidget* parent = nullptr);
+    TPreviewToolbar(const TViewerCommands& commands, QWidget* parent = nullptr);
 
     QToolButton* button(const char* name) const;
     QLineEdit* pageBox() const { return m_pageBox; }
@@ -41,7 +44,8 @@ public:
     // through their actions); unknown names change nothing.
     void setControlShown(const QString& name, bool shown);
 
-    // Tooltips from the interface texts.
+    // Tooltips of the controls that are no command's, from the interface
+    // texts; a command's button shows its action's.
     void applyHints(const TInterfaceTexts& texts);
     // The image set of the standard buttons: 0 classic, 1 theme icons.
     void applyStyle(int32_t toolbarStyle);
@@ -59,7 +63,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QToolButton* addButton(const char* name, bool checkable = false);
+    QToolButton* addButton(const char* name);
+    QToolButton* addButton(Command command);
     void addControl(QWidget* control);
 
     std::map<QString, QToolButton*> m_buttons;
@@ -70,6 +75,7 @@ private:
     QLabel* m_pageSizeLabel = nullptr;
     QComboBox* m_printerList = nullptr;
     std::vector<QToolButton*> m_custom;
+    const TViewerCommands& m_commands;
 };
 
 } // namespace orv

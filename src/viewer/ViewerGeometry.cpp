@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace orv {
 
@@ -21,6 +22,12 @@ int32_t clampedTrunc(double value)
   // Guards the conversion for absurd page sizes; zoom never goes near these.
   return static_cast<int32_t>(std::trunc(std::clamp(value, -1e9, 1e9)));
 }
+
+// Extents past this are held to it, so that no scroll position overflows;
+// only a column of tens of thousands of pages at a huge zoom reaches it.
+constexpr int64_t kLongestExtent = int64_t(1) << 30;
+
+int32_t heldExtent(int64_t value) { return static_cast<int32_t>(std::min(value, kLongestExtent)); }
 
 // Centred as the area's half minus the page's half, each rounded toward 0.
 int32_t centred(int32_t area, int32_t page) { return area / 2 - page / 2; }
@@ -88,6 +95,43 @@ TPagePlacement placePage(QSize area, QSize page, int32_t border)
   placement.page.moveTo(left, top);
   placement.content = QSize(contentWidth, contentHeight);
   return placement;
+}
+
+TPageColumn placePageColumn(QSize area, const std::vector<QSize>& pages, int32_t border, int32_t gap, bool spreads)
+{
+  TPageColumn column;
+  column.pages.resize(pages.size());
+  int32_t cell = 0;
+  for (const QSize& page : pages)
+    cell = std::max(cell, page.width());
+  const int64_t rowWidth = spreads ? 2 * int64_t(cell) + gap : cell;
+
+  // Rows from the top; a spread row holds an even page on the left and
+  // the odd page after it on the right, meeting at the middle.
+  int64_t y = 0;
+  for (size_t i = 0; i < pages.size();) {
+    const size_t count = spreads && i > 0 ? std::min<size_t>(2, pages.size() - i) : 1;
+    int32_t rowHeight = 0;
+    for (size_t k = i; k < i + count; ++k) {
+      const QSize size = pages[k];
+      const bool odd = k % 2 == 0;
+      const int64_t x = !spreads ? (cell - size.width()) / 2 : odd ? cell + gap : cell - size.width();
+      column.pages[k] = QRect(QPoint(heldExtent(x), heldExtent(y)), size);
+      rowHeight = std::max(rowHeight, size.height());
+    }
+    y += rowHeight + (i + count < pages.size() ? gap : 0);
+    i += count;
+  }
+
+  const int64_t b = 2 * int64_t(border);
+  const bool acrossFits = rowWidth + b <= area.width();
+  const bool downFits = y + b <= area.height();
+  const int32_t left = acrossFits ? centred(area.width(), int32_t(rowWidth)) : border;
+  const int32_t top = downFits ? centred(area.height(), int32_t(y)) : border;
+  for (QRect& page : column.pages)
+    page.translate(left, top);
+  column.content = QSize(acrossFits ? area.width() : heldExtent(rowWidth + b), downFits ? area.height() : heldExtent(y + b));
+  return column;
 }
 
 int32_t scrollToKeep(int32_t range, int32_t press, int32_t oldPageSize, int32_t border)

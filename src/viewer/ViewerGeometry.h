@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -49,6 +50,16 @@ struct TPagePlacement {
   QSize content;
 };
 TPagePlacement placePage(QSize area, QSize page, int32_t border);
+
+// Pages one below another (a column) or as a book's spreads (page 1 alone
+// on the right, then each even page left of the odd page after it), `gap`
+// pixels apart, with a border round the whole. Where the whole is smaller
+// than the area it is centred in it, as one page is.
+struct TPageColumn {
+  std::vector<QRect> pages; // page 1 first, in the scrolled extent
+  QSize content;
+};
+TPageColumn placePageColumn(QSize area, const std::vector<QSize>& pages, int32_t border, int32_t gap, bool spreads);
 
 // The scroll position that keeps a clicked spot in view after click zoom:
 // trunc(range x press / (old page size + 2 x border)).

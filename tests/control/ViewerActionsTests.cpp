@@ -11,16 +11,19 @@
 #include "../pdf/PdfTestSupport.h"
 #include "../printing/CupsTestServer.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace orv;
@@ -143,6 +146,43 @@ TEST(ViewerActionsWithDialogs, SaveToPdfOpensTheOptionsDialog)
     EXPECT_TRUE(std::filesystem::exists(scratch.path(QStringLiteral("real.pdf")).toStdString()));
     EXPECT_EQ(engine.get_PDFAuthor(), "Viewer");
     EXPECT_EQ(engine.get_PDFFileName(), "Orv Report Engine.PDF");
+}
+
+// Without a printer the print dialog says so and offers the report as a
+// PDF file, written by the PDF options dialog's export.
+TEST(ViewerActionsWithDialogs, WithoutAPrinterPrintOffersAPdfFile)
+{
+    printtest::TCupsServerRedirect noPrinters("/nonexistent/orv-viewer-actions.sock");
+    pdftest::TScratchDir scratch;
+    TORVREP engine;
+    engine.NewPage();
+    engine.put_PDFDisplayConfirmationAfterCreate(false);
+    engine.put_PDFOpenAfterCreate(false);
+    const QString file = scratch.path(QStringLiteral("instead.pdf"));
+    bool pdfDialogSeen = false;
+    int looks = 0;
+    std::function<void()> answerPdfDialog = [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->windowTitle() != QStringLiteral("PDF Document Options")) {
+            if (++looks < 100)
+                QTimer::singleShot(10, answerPdfDialog);
+            return;
+        }
+        pdfDialogSeen = true;
+        control<QLineEdit>(*dialog, "txtFileName").setText(file);
+        QTest::mouseClick(&control<QPushButton>(*dialog, "cmdSave"), Qt::LeftButton);
+    };
+    dialogtest::answerModalDialog([&] { engine.printFromViewer(); },
+                                  [&](QDialog& print) {
+                                      EXPECT_EQ(control<QLabel>(print, "lblStatus").text(),
+                                                QStringLiteral("No printer is installed"));
+                                      EXPECT_TRUE(control<QPushButton>(print, "cmdOK").isHidden());
+                                      QTimer::singleShot(0, answerPdfDialog);
+                                      control<QPushButton>(print, "cmdPrintToPdfFile").click();
+                                  });
+    EXPECT_TRUE(pdfDialogSeen);
+    ASSERT_TRUE(std::filesystem::exists(file.toStdString()));
+    EXPECT_EQ(pdfPages(file.toStdString()), 2);
 }
 
 TEST_F(ViewerActionsTest, DeletePageAsksFirstAndHelpShowsOnlyWithAFileToOpen)

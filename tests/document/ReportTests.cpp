@@ -351,7 +351,8 @@ TEST(Navigation, MovesBothCursorsAndRelaysOutOnlyForOtherSizes)
     EXPECT_EQ(report.viewPageNumber(), 2);
     EXPECT_EQ(report.drawPageNumber(), 2);
     EXPECT_EQ(observer.layouts, 0);
-    EXPECT_EQ(observer.repaints, 1);
+    EXPECT_EQ(observer.repaints, 0) << "another page in view changes no page's content";
+    EXPECT_EQ(observer.navigations, 1);
 
     report.nextPage();
     EXPECT_EQ(observer.layouts, 1);

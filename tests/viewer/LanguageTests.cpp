@@ -13,11 +13,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 
@@ -42,7 +47,17 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 class LanguageTest : public PreviewTest {
 protected:
     TInterfaceTexts& texts() { return control.interfaceTexts(); }
-    QAction* menuItem(QMenu& menu, const char* name) { return menu.findChild<QAction*>(name); }
+    // A menu's entry by its name, in the menu or a menu within it.
+    QAction* menuItem(QMenu& menu, const char* name)
+    {
+        for (QAction* entry : menu.actions()) {
+            if (entry->objectName() == QLatin1String(name))
+                return entry;
+            if (QAction* inner = entry->menu() ? menuItem(*entry->menu(), name) : nullptr)
+                return inner;
+        }
+        return nullptr;
+    }
     void setLanguage(int32_t index) { put("LanguageIndexID", index); }
 };
 
@@ -55,12 +70,12 @@ TEST_F(LanguageTest, StartsInEnglishWithTheStartUpTexts)
     EXPECT_EQ(button("cmdNewPage").toolTip(), "New Page");
     EXPECT_EQ(button("cmdAddWordDocument").toolTip(), "Add Document");
     // The menus show the texts too.
-    const QList<QAction*> zoomItems = preview().zoomMenu()->actions();
-    EXPECT_EQ(zoomItems.at(12)->text(), "Fit in Window");
-    EXPECT_EQ(zoomItems.at(13)->text(), "Actual Size");
-    EXPECT_EQ(zoomItems.at(14)->text(), "Fit to Width");
-    EXPECT_EQ(zoomItems.at(15)->text(), "Zoom");
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "ShowHideGrid")->text(), "Display Grid");
+    QMenu& zoomMenu = *preview().zoomMenu();
+    EXPECT_EQ(menuItem(zoomMenu, "cmdFitInWindow")->text(), "Fit in Window");
+    EXPECT_EQ(menuItem(zoomMenu, "cmdActualSize")->text(), "Actual Size");
+    EXPECT_EQ(menuItem(zoomMenu, "cmdFitToWidth")->text(), "Fit to Width");
+    EXPECT_EQ(menuItem(zoomMenu, "mnuAutomaticZoom")->text(), "Zoom");
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdGrid")->text(), "Display Grid");
 }
 
 TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
@@ -103,7 +118,7 @@ TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
         for (int i = 0; i < kTextSlotCount; ++i)
             setSlots += texts().text(TextSlot(i)) != "left";
         EXPECT_EQ(setHints, englishOrBrazilian ? (language == 8 ? 25 : 24) : 22);
-        EXPECT_EQ(setSlots, englishOrBrazilian ? 53 : 49);
+        EXPECT_EQ(setSlots, englishOrBrazilian ? 57 : 53);
     }
 }
 
@@ -152,8 +167,8 @@ TEST_F(LanguageTest, HostTooltipsLastUntilTheNextSwitch)
     EXPECT_EQ(button("cmdActualSize").toolTip(), "One to one");
     call("SetReportEngineText", {5, "Whole page"});
     EXPECT_EQ(button("cmdFitInWindow").toolTip(), "Whole page");
-    EXPECT_EQ(preview().zoomMenu()->actions().at(12)->text(), "Fit in Window") << "menus keep their text";
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "FitInWindow2")->text(), "Fit in Window");
+    EXPECT_EQ(menuItem(*preview().zoomMenu(), "cmdFitInWindow")->text(), "Fit in Window") << "menus keep their text";
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdFitInWindow")->text(), "Fit in Window");
     call("SetReportEngineText", {19, 42});
     EXPECT_EQ(button("cmdFind").toolTip(), "42");
 
@@ -165,9 +180,9 @@ TEST_F(LanguageTest, HostTooltipsLastUntilTheNextSwitch)
 
     setLanguage(6);
     EXPECT_EQ(button("cmdFitInWindow").toolTip(), "Adatta alla finestra");
-    EXPECT_EQ(preview().zoomMenu()->actions().at(12)->text(), "Adatta alla finestra");
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "FitInWindow2")->text(), "Adatta alla finestra");
-    EXPECT_EQ(menuItem(*preview().pageMenu(), "PopupPrintReport")->text(), "Rapporto Della Stampa");
+    EXPECT_EQ(menuItem(*preview().zoomMenu(), "cmdFitInWindow")->text(), "Adatta alla finestra");
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdFitInWindow")->text(), "Adatta alla finestra");
+    EXPECT_EQ(menuItem(*preview().pageMenu(), "cmdPrintReport")->text(), "Rapporto Della Stampa");
     EXPECT_EQ(button("cmdActualSize").toolTip(), "Dimensioni effettive");
 }
 
@@ -238,5 +253,112 @@ TEST_F(LanguageTest, GermanAndTurkishReachTheMenusThePageBoxAndThePdfDialog)
         for (const auto& [name, slot] : words)
             EXPECT_EQ(dialog.findChild<QAbstractButton*>(name)->text(), TInterfaceTexts::languageText(language, slot))
                 << name;
+    }
+}
+
+namespace {
+
+// A text as the check compares it: without its accelerator mark, blanks
+// at the ends or a closing colon.
+QString bare(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+// Whether a shown text is the table's, filled in with numbers where the
+// table's text has places (%1 of %2), or no word at all (numbers, sizes and
+// their units), or a language's own name.
+bool fromTheTable(const QString& shown, const TInterfaceTexts& texts)
+{
+    static const QRegularExpression noWord(QStringLiteral("^[0-9\\s.,%/x()+-]*(in|cm|mm)?$"));
+    const QString text = bare(shown);
+    if (noWord.match(text).hasMatch())
+        return true;
+    std::vector<QString> table;
+    for (int i = 0; i < kHintControlCount; ++i)
+        table.push_back(texts.hint(HintControl(i)));
+    for (int i = 0; i < kTextSlotCount; ++i)
+        table.push_back(texts.text(TextSlot(i)));
+    for (int i = 0; i < kLanguageCount; ++i)
+        table.push_back(TInterfaceTexts::languageOwnName(i));
+    for (const QString& entry : table) {
+        const QString word = bare(entry);
+        if (word == text)
+            return true;
+        const QStringList parts = word.split(QRegularExpression(QStringLiteral("%\\d")));
+        QStringList escaped;
+        for (const QString& part : parts)
+            escaped << QRegularExpression::escape(part);
+        const QString pattern = QLatin1Char('^') + escaped.join(QStringLiteral("\\d+")) + QLatin1Char('$');
+        if (parts.size() > 1 && QRegularExpression(pattern).match(text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// Every text shown in a widget and the visible widgets inside it, and in
+// the entries of menus and the menus inside them, with where it was seen.
+void shownTexts(QWidget& root, std::vector<std::pair<QString, QString>>& seen)
+{
+    seen.emplace_back(root.windowTitle(), root.objectName());
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    widgets.prepend(&root);
+    for (QWidget* widget : widgets) {
+        if (widget != &root && (!widget->isVisibleTo(&root) || widget->isWindow()))
+            continue;
+        const QString where = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+        seen.emplace_back(widget->toolTip(), where);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            seen.emplace_back(label->text(), where);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            seen.emplace_back(button->text(), where);
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            seen.emplace_back(box->text() + box->placeholderText(), where);
+        if (auto* list = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < list->count(); ++i)
+                seen.emplace_back(list->itemText(i), where);
+        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                seen.emplace_back(tabs->tabText(i), where);
+    }
+}
+
+void menuTexts(QMenu& menu, std::vector<std::pair<QString, QString>>& seen)
+{
+    for (QAction* entry : menu.actions()) {
+        if (!entry->isVisible() || entry->isSeparator())
+            continue;
+        seen.emplace_back(entry->text(), menu.objectName() + "/" + entry->objectName());
+        if (entry->menu())
+            menuTexts(*entry->menu(), seen);
+    }
+}
+
+} // namespace
+
+// The viewer's window, its menus, the find toolbar and dialog and the side
+// panel: every word comes from the interface texts in each language.
+TEST_F(LanguageTest, EveryWordTheViewerShowsComesFromTheTableInEachLanguage)
+{
+    addPages(3);
+    put("DisplaySidePanel", 2);
+    preview().find().open();
+    settle();
+    for (int32_t language = 0; language < kLanguageCount; ++language) {
+        SCOPED_TRACE(TInterfaceTexts::languageName(language));
+        setLanguage(language);
+        std::vector<std::pair<QString, QString>> seen;
+        shownTexts(control, seen);
+        for (QMenu* menu : {preview().pageMenu(), preview().zoomMenu(), preview().toolbarMenu()})
+            menuTexts(*menu, seen);
+        TFindTextForm findDialog(texts());
+        shownTexts(findDialog, seen);
+        ASSERT_GT(seen.size(), 40u);
+        for (const auto& [text, where] : seen)
+            EXPECT_TRUE(fromTheTable(text, texts())) << "\"" << text.toStdString() << "\" in " << where.toStdString();
     }
 }

@@ -7,17 +7,21 @@
 #include <orvreport/EngineError.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -178,6 +182,37 @@ TEST_F(PreviewTest, ZoomMenuAndPagePopupChooseZooms)
     EXPECT_EQ(zoom(), 400);
 }
 
+TEST_F(PreviewTest, ToolbarMenusAndKeysShareOneActionPerCommand)
+{
+    const TViewerCommands& commands = preview().commands();
+    QAction* fit = commands.action(Command::FitInWindow);
+    EXPECT_EQ(button("cmdFitInWindow").defaultAction(), fit);
+    EXPECT_TRUE(preview().pageMenu()->actions().contains(fit));
+    EXPECT_TRUE(preview().zoomMenu()->actions().contains(fit));
+
+    // Chosen from a menu, shown on the button; the zoom modes are one group.
+    fit->trigger();
+    EXPECT_TRUE(button("cmdFitInWindow").isChecked());
+    button("cmdActualSize").click();
+    EXPECT_EQ(commands.zoomModes()->checkedAction(), commands.action(Command::ActualSize));
+    EXPECT_FALSE(fit->isChecked());
+    put("Scale", 150);
+    EXPECT_EQ(commands.zoomModes()->checkedAction(), nullptr) << "the user's own zoom";
+
+    // The key is the action's shortcut, which its menu entry shows.
+    int actualSizes = 0;
+    QObject::connect(commands.action(Command::ActualSize), &QAction::triggered, [&] { ++actualSizes; });
+    EXPECT_EQ(commands.action(Command::ActualSize)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QTest::keyClick(&preview(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(actualSizes, 1);
+    EXPECT_EQ(zoom(), 100);
+
+    // A command greyed on the toolbar is greyed in the menus.
+    call("FirstPage");
+    EXPECT_FALSE(commands.action(Command::FirstPage)->isEnabled());
+    EXPECT_FALSE(button("cmdFirstPage").isEnabled());
+}
+
 TEST_F(PreviewTest, CtrlKeysAndCtrlWheelZoom)
 {
     put("Scale", 100);
@@ -201,6 +236,20 @@ TEST_F(PreviewTest, CtrlKeysAndCtrlWheelZoom)
     const QPoint pointAfter = cursor - area().pageOnViewport().topLeft();
     EXPECT_NEAR(pointAfter.x(), pointBefore.x() * 1.21, 2);
     EXPECT_NEAR(pointAfter.y(), pointBefore.y() * 1.21, 2);
+}
+
+TEST_F(PreviewTest, APinchZoomsAboutTheFingers)
+{
+    put("Scale", 100);
+    const QPoint fingers(300, 400);
+    const QPoint pointBefore = fingers - area().pageOnViewport().topLeft();
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, fingers,
+                              fingers, page().mapToGlobal(QPointF(fingers)), 0.5, QPointF());
+    QApplication::sendEvent(&page(), &pinch);
+    EXPECT_EQ(zoom(), 150);
+    const QPoint pointAfter = fingers - area().pageOnViewport().topLeft();
+    EXPECT_NEAR(pointAfter.x(), pointBefore.x() * 1.5, 2);
+    EXPECT_NEAR(pointAfter.y(), pointBefore.y() * 1.5, 2);
 }
 
 // --- layout and toolbar -------------------------------------------------------------------
@@ -727,6 +776,71 @@ TEST_F(PreviewTest, ScrollingNeverRendersATileTwice)
     EXPECT_GT(tiles.tilesRendered(), afterDown);
 }
 
+TEST_F(PreviewTest, AColumnOfAThousandPagesRendersEachTileOnceWithinItsBudget)
+{
+    addPages(1000);
+    put("Scale", 25);
+    put("DisplayPageMode", 1);
+    settle();
+    TPageTiles& tiles = area().tiles();
+    const int64_t before = tiles.tilesRendered();
+    const int64_t budget = tiles.byteBudget();
+    QScrollBar& down = *area().verticalScrollBar();
+    ASSERT_GT(down.maximum(), 999 * area().placementOf(1).height()) << "every page lies in one column";
+    for (int y = 0; y < down.maximum(); y += down.pageStep() / 2) {
+        down.setValue(y);
+        page().repaint();
+        ASSERT_LE(tiles.bytes(), budget);
+    }
+    down.setValue(down.maximum());
+    page().repaint();
+    // A quarter-size Letter page is 204 x 264 pixels: two tiles, each drawn
+    // once.
+    EXPECT_EQ(tiles.tilesRendered() - before, 2 * 1000);
+    EXPECT_EQ(viewPage(), 1000) << "the page box follows the page in view";
+    EXPECT_TRUE(pageBox().text().startsWith("1000"));
+
+    // Back up a screen: those pages are still kept.
+    const int64_t atEnd = tiles.tilesRendered();
+    down.setValue(down.maximum() - down.pageStep());
+    page().repaint();
+    EXPECT_EQ(tiles.tilesRendered(), atEnd);
+
+    // Page Up flows into the pages above; going to a page scrolls to it.
+    QTest::keyClick(&preview(), Qt::Key_PageUp);
+    QTest::keyClick(&preview(), Qt::Key_PageUp);
+    EXPECT_LT(viewPage(), 998);
+    call("GotoPage", {Variant(int32_t(500))});
+    EXPECT_EQ(area().placementOf(500).top() - down.value(), get("DisplayPageBorderSize").toInt32());
+    EXPECT_EQ(viewPage(), 500) << "though page 501 takes the view's centre";
+
+    // Spreads: page 1 alone on the right, then 2 on the left of 3.
+    put("DisplayPageMode", 2);
+    const QRect first = area().placementOf(1), second = area().placementOf(2), third = area().placementOf(3);
+    EXPECT_GT(first.left(), second.right());
+    EXPECT_EQ(third.left(), first.left());
+    EXPECT_EQ(second.top(), third.top());
+    EXPECT_GT(second.top(), first.bottom());
+}
+
+// A column laid out while the control was hidden and small keeps its page
+// when the window opens at its full size.
+TEST(PreviewColumn, AControlShownLaterKeepsItsPageInView)
+{
+    TScriptedUiServices ui;
+    TORVREP control(nullptr, TORVREP::Options{&ui, nullptr, false});
+    for (int page = 0; page < 3; ++page)
+        control.NewPage();
+    control.GotoPage(1);
+    control.put_DisplayPageMode(1);
+    control.resize(900, 600);
+    control.show();
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    EXPECT_EQ(control.report().viewPageNumber(), 1);
+    EXPECT_EQ(control.preview().area()->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(PreviewTest, DiagnosticPanelTogglesAndShowsTheFindTrace)
 {
     EXPECT_FALSE(preview().sidePanelShown());
@@ -786,6 +900,36 @@ TEST_F(PreviewTest, TheSidePanelDrawsThumbnailsInViewAndGoesToTheClickedPage)
     EXPECT_EQ(get("DisplaySidePanel").toInt32(), 2);
 }
 
+TEST_F(PreviewTest, TheOutlinePanelShowsHeadingsAndBookmarksAndGoesToTheirPlace)
+{
+    addPages(3);
+    put("DisplayPageMode", 1);
+    put("DisplaySidePanel", 2);
+    settle();
+    const TPageThumbnails& panel = *preview().thumbnails();
+    EXPECT_TRUE(panel.outlineTree()->isHidden()) << "no outline yet: the panel says so";
+
+    call("GotoPage", {Variant(int32_t(2))});
+    addText("Chapter two");
+    call("SetObjectTag", {Variant(std::string("t")), Variant(std::string("H1"))});
+    call("AddBookmark", {Variant(std::string("Halfway")), Variant(2), Variant(5.5f)});
+    call("FirstPage");
+    settle();
+    QTreeWidget& tree = *panel.outlineTree();
+    ASSERT_TRUE(tree.isVisible());
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Chapter two");
+    ASSERT_EQ(tree.topLevelItem(0)->childCount(), 1);
+    QTreeWidgetItem* halfway = tree.topLevelItem(0)->child(0);
+    EXPECT_EQ(halfway->text(0), "Halfway");
+
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(halfway).center());
+    EXPECT_EQ(viewPage(), 2);
+    // 5.5 in down page 2 is at the top of the view, below the border.
+    const int expected = area().placementOf(2).top() + int(5.5 * 96 * zoom() / 100.0) - get("DisplayPageBorderSize").toInt32();
+    EXPECT_NEAR(area().verticalScrollBar()->value(), expected, 1);
+}
+
 TEST_F(PreviewTest, StoredDisplaySettingsReadBack)
 {
     put("nXOffset", 0.25f);
@@ -797,7 +941,8 @@ TEST_F(PreviewTest, StoredDisplaySettingsReadBack)
     put("DisplayPagesPerPage", 3);
     EXPECT_EQ(get("DisplayPagesPerPage").toInt32(), 4);
     put("DisplayPageMode", 2);
-    EXPECT_EQ(get("DisplayPageMode").toInt32(), 0);
+    put("DisplayPageMode", 3);
+    EXPECT_EQ(get("DisplayPageMode").toInt32(), 2);
     put("DisplayPaperStyle", 2);
     put("DisplayPaperStyle", -1);
     EXPECT_EQ(get("DisplayPaperStyle").toInt32(), 2);
