@@ -46,6 +46,7 @@ const Option kFunction{"--function", Value::Text, "MODULE:NAME",
 const Option kBroker{"--broker", Value::Text, "URL",
                      "send the rows to Celery workers through this broker (redis://HOST:PORT/DB)"};
 const Option kChunk{"--chunk", Value::Text, "N", "with --broker: rows a task (default 50)"};
+const Option kTakeFrom{"--broker", Value::Text, "URL", "take tasks from this broker (redis://HOST:PORT/DB)"};
 const Option kConcurrency{"--concurrency", Value::Text, "N", "worker processes (default one a core)"};
 
 const std::vector<Command> kCommands{
@@ -69,7 +70,7 @@ const std::vector<Command> kCommands{
     {"worker", "", "serve batch runs as a Celery worker",
      "Starts a Celery worker (python3 -m celery -A orvreport.batch worker --pool prefork) that takes the rows "
      "'orvreport batch --broker' sends; its output folder must be the same path on every machine.",
-     {kBroker, kConcurrency}},
+     {kTakeFrom, kConcurrency}},
     {"help", "[COMMAND]", "show the help of orvreport or of one command", "", {}},
 };
 
