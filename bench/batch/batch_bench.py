@@ -9,6 +9,7 @@ and after 20,000 documents. Run it on a Release build:
 import csv
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -28,14 +29,21 @@ def invoice_rows(count):
                "qty": str(qty), "price": f"{price:.2f}", "total": f"{qty * price:.2f}"}
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def batch_rate(program, rows_csv, out, workers):
-    start = time.perf_counter()
+    """Wall seconds, and the CPU seconds of the run and its workers: on a
+    machine that others load, the CPU time tells what the run itself costs."""
+    start, cpu = time.perf_counter(), children_cpu()
     done = subprocess.run([program, "batch", str(EXAMPLE), "--data", str(rows_csv), "--out", str(out),
                            "--workers", str(workers)], capture_output=True, text=True)
     seconds = time.perf_counter() - start
     if done.returncode != 0:
         sys.exit(done.stderr)
-    return seconds
+    return seconds, children_cpu() - cpu
 
 
 def reportlab_rate(rows, out):
@@ -109,9 +117,11 @@ def main():
         two = batch_rate(program, rows_csv, folder / "two", 2)
         (folder / "reportlab").mkdir()
         peer = reportlab_rate(rows, folder / "reportlab")
-        print(f"{count} one-page invoices, {os.cpu_count()} cores")
-        print(f"orvreport batch --workers 1: {one:.2f} s, {count / one:.0f} documents/s")
-        print(f"orvreport batch --workers 2: {two:.2f} s, {count / two:.0f} documents/s ({one / two:.2f}x)")
+        (one, one_cpu), (two, two_cpu) = one, two
+        print(f"{count} one-page invoices, {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
+        print(f"orvreport batch --workers 1: {one:.2f} s, {count / one:.0f} documents/s, {one_cpu:.2f} s CPU")
+        print(f"orvreport batch --workers 2: {two:.2f} s, {count / two:.0f} documents/s ({one / two:.2f}x), "
+              f"{two_cpu:.2f} s CPU")
         print(f"ReportLab, one process:      {peer:.2f} s, {count / peer:.0f} documents/s")
         sizes = worker_rss(program, folder / "rss", 20000, {1000, 20000})
         print(f"one worker's RSS: {sizes[1000] / 1024:.1f} MB after 1,000 documents, "

@@ -45,6 +45,8 @@ QString firstKey(std::string_view line)
     size_t end = quote + 1;
     while (end < line.size() && line[end] != '"')
         end += line[end] == '\\' ? 2 : 1;
+    if (end >= line.size())
+        return {};
     const QByteArray array = "[" + QByteArray(line.data() + quote, qsizetype(end + 1 - quote)) + "]";
     return QJsonDocument::fromJson(array).array().at(0).toString();
 }
