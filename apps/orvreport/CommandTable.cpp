@@ -23,6 +23,32 @@ const Option kSet{"--set", Value::Text, "NAME=VALUE",
                   "set the script variable NAME before the script runs: a Long or Double when VALUE is a number, "
                   "else a String (may be repeated)"};
 
+const Option kData{"--data", Value::File, "ROWS",
+                   "the rows: CSV with a header line, or JSON Lines (.jsonl, or a first character '{'); - for "
+                   "standard input"};
+const Option kDb{"--db", Value::Text, "URL",
+                 "take the rows from a database instead: sqlite:PATH or postgresql://USER@HOST:PORT/DB"};
+const Option kQuery{"--query", Value::Text, "SQL", "with --db: the query whose columns become the variables"};
+const Option kOut{"--out", Value::File, "DIR", "the folder the documents go to (made when missing)"};
+const Option kName{"--name", Value::Text, "COLUMN", "the column that names each document (default the first)"};
+const Option kFormat{"--format", Value::Text, "pdf|png|tiff",
+                     "the documents' form (default pdf); png writes NAME.png for page 1 and NAME-N.png for the "
+                     "others"};
+const Option kTypes{"--types", Value::Text, "COLUMN=TYPE,...",
+                    "columns whose text is a number: long, double or text (may be repeated)"};
+const Option kWorkers{"--workers", Value::Text, "N", "worker processes on this machine (default one a core)"};
+const Option kMaxDocs{"--max-docs", Value::Text, "N", "replace a worker after N documents (default 0: never)"};
+const Option kMaxMemory{"--max-memory", Value::Text, "MB",
+                        "replace a worker whose resident memory passes MB megabytes (default 0: never)"};
+const Option kForce{"--force", Value::None, "", "make the documents whose file already exists again"};
+const Option kFunction{"--function", Value::Text, "MODULE:NAME",
+                       "instead of SCRIPT, call the Python function NAME(engine, row) of MODULE for each row"};
+const Option kBroker{"--broker", Value::Text, "URL",
+                     "send the rows to Celery workers through this broker (redis://HOST:PORT/DB)"};
+const Option kChunk{"--chunk", Value::Text, "N", "with --broker: rows a task (default 50)"};
+const Option kTakeFrom{"--broker", Value::Text, "URL", "take tasks from this broker (redis://HOST:PORT/DB)"};
+const Option kConcurrency{"--concurrency", Value::Text, "N", "worker processes (default one a core)"};
+
 const std::vector<Command> kCommands{
     {"run", "SCRIPT", "run a report script",
      "Runs the script against one report engine without a window. SCRIPT is a file, or - for standard input. "
@@ -32,12 +58,25 @@ const std::vector<Command> kCommands{
     {"demo", "", "run the bundled example report",
      "Runs examples/demo.orv, lists the report's pages and writes them as PDF and PNG files into ./out.",
      {kMaxStatements, kEvents, kPreview, kGrab, kSize}},
+    {"batch", "SCRIPT", "make one document a row of data",
+     "Runs SCRIPT once for each row, on a fresh report, with the row's fields as script variables (named by the "
+     "columns, any case; text unless --types or the JSON value says number), and writes the report to "
+     "DIR/NAME.pdf, NAME taken from the --name column and made a safe, distinct file name. Each file is written "
+     "under a temporary name and renamed into place; a rerun skips the rows whose file exists. Worker processes "
+     "each hold one engine. A terminal shows the progress; the end prints a summary, lists the failed rows with "
+     "their row number and message on standard error and in DIR/failed.jsonl.",
+     {kData, kDb, kQuery, kOut, kName, kFormat, kTypes, kWorkers, kMaxDocs, kMaxMemory, kForce, kFunction, kBroker,
+      kChunk}},
+    {"worker", "", "serve batch runs as a Celery worker",
+     "Starts a Celery worker (python3 -m celery -A orvreport.batch worker --pool prefork) that takes the rows "
+     "'orvreport batch --broker' sends; its output folder must be the same path on every machine.",
+     {kTakeFrom, kConcurrency}},
     {"help", "[COMMAND]", "show the help of orvreport or of one command", "", {}},
 };
 
 const char* kExitStatus[][2] = {
     {"0", "every statement ran"},
-    {"1", "an operation failed, or the statement limit stopped the script"},
+    {"1", "an operation failed, or the statement limit stopped the script; batch: a row failed"},
     {"2", "the script does not parse or cannot be read, or the command line is wrong"},
 };
 

@@ -5,9 +5,13 @@
 #include "PreviewWindow.h"
 #include "ReportSummary.h"
 #include "ScriptHost.h"
+#include "batch/BatchRun.h"
+#include "batch/BatchWorker.h"
+#include "batch/CeleryWorker.h"
 #include "control/Version.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <charconv>
@@ -19,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +38,10 @@ struct CommandLine {
     QSize windowSize = orv::TPreviewWindow::kDefaultSize;
     uint64_t statementLimit = orv::kDefaultStatementLimit;
     std::vector<std::pair<std::string, std::string>> variables;
+    // batch and worker read their own options and operands.
+    std::string command;
+    std::vector<std::pair<std::string, std::string>> given;
+    std::vector<std::string> operands;
 };
 
 // What the command line asks for: a script to run, or an answer already
@@ -144,6 +153,12 @@ Request parseCommandLine(int argc, char** argv)
         }
         if (std::optional<std::string> fault = applyOption(line, *option, value))
             return badCommandLine(name, *fault);
+        line.given.emplace_back(option->name, value);
+    }
+    line.command = name;
+    if (name == "batch" || name == "worker") {
+        line.operands = operands;
+        return {line};
     }
     const size_t wanted = line.demo ? 0 : 1;
     if (operands.size() > wanted)
@@ -210,14 +225,62 @@ void chooseQtPlatform()
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
+// `orvreport batch`: the rows are read and handed out without a GUI
+// application here; only the workers make engines.
+int runBatch(const CommandLine& line, int argc, char** argv)
+{
+    orv::batch::TBatchOptions options;
+    if (std::optional<std::string> fault = orv::batch::readBatchOptions(options, line.given, line.operands))
+        return badCommandLine(line.command, *fault).status;
+    QCoreApplication app(argc, argv); // for Qt SQL's drivers
+    return orv::batch::TBatchRun(options, std::cout, std::cerr).run();
+}
+
+int runCeleryWorker(const CommandLine& line)
+{
+    if (!line.operands.empty())
+        return badCommandLine(line.command, "unexpected argument '" + line.operands[0] + "'").status;
+    std::string broker;
+    unsigned concurrency = 0;
+    for (const auto& [name, value] : line.given) {
+        if (name == "--broker")
+            broker = value;
+        else if (name == "--concurrency" && (value.empty() || value.find_first_not_of("0123456789") != std::string::npos
+                                             || value.size() > 4))
+            return badCommandLine(line.command, "--concurrency takes a whole number, not '" + value + "'").status;
+        else if (name == "--concurrency")
+            concurrency = static_cast<unsigned>(std::stoul(value));
+    }
+    if (broker.empty())
+        return badCommandLine(line.command, "missing --broker URL").status;
+    return orv::batch::execCeleryWorker(broker, concurrency, std::cerr);
+}
+
+// The hidden `orvreport batch-worker`, started by a batch run: one engine
+// serving the rows it is sent on standard input. Workers never show a
+// window, so they always draw offscreen.
+int serveBatchWorker(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    orv::batch::TBatchWorker().serve(std::cin, std::cout);
+    return orv::ExitRan;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "batch-worker")
+        return serveBatchWorker(argc, argv);
     Request request = parseCommandLine(argc, argv);
     if (!request.line)
         return request.status;
     std::optional<CommandLine>& line = request.line;
+    if (line->command == "batch")
+        return runBatch(*line, argc, argv);
+    if (line->command == "worker")
+        return runCeleryWorker(*line);
     if (line->demo) {
         std::optional<std::string> demo = findDemoScript();
         if (!demo) {

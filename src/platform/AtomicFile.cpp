@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <string.h>
@@ -78,7 +77,7 @@ std::string followLinks(std::string path)
 // that the marks and the process number still fit in a file name.
 std::string temporaryStem(const std::string& name)
 {
-    constexpr size_t kRoomForMarks = 24; // ".~" + process id + "-" + attempt
+    constexpr size_t kRoomForMarks = 8; // ".~" + attempt
     std::string stem = name.substr(0, std::min(name.size(), kLongestName - kRoomForMarks));
     return stem + kTemporaryMark;
 }
@@ -113,26 +112,28 @@ bool markInUse(int fd, const std::string& path)
     return namesOpenFile(path, fd);
 }
 
-// A temporary file "<stem><pid>-<n>" that no writer holds was left by an
-// export that was killed; the next export to the same name removes it. The
-// read lock is granted only when no writer's lock remains.
-void removeStaleTemporaries(const std::string& folder, const std::string& stem)
+// Temporary names are "<stem><n>", the lowest n free. A temporary file that
+// no writer holds was left by an export that was killed; the next export to
+// the same name removes it. The names are probed one by one rather than
+// found by reading the folder, so that a write costs the same in a folder
+// of a million documents as in an empty one: the first kAlwaysProbed
+// numbers always (writers that ended leave gaps below a dead one's), then
+// on while names exist. The read lock is granted only when no writer's lock
+// remains.
+constexpr unsigned kAlwaysProbed = 8;
+constexpr unsigned kMostTemporaries = 1000;
+
+void removeStaleTemporaries(const std::string& stemPath)
 {
-    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!directory)
-        return;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (!name.starts_with(stem))
-            continue;
-        const std::string rest = name.substr(stem.size());
-        char* end = nullptr;
-        const long pid = std::strtol(rest.c_str(), &end, 10);
-        if (pid <= 0 || end == rest.c_str() || *end != '-')
-            continue;
-        const std::string path = folder + name;
+    for (unsigned n = 0; n < kMostTemporaries; ++n) {
+        const std::string path = stemPath + std::to_string(n);
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        if (::lstat(path.c_str(), &status) != 0) {
+            if (n + 1 >= kAlwaysProbed)
+                return;
+            continue;
+        }
+        if (!S_ISREG(status.st_mode))
             continue; // never opened: opening a device can act on it
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -141,7 +142,6 @@ void removeStaleTemporaries(const std::string& folder, const std::string& stem)
             ::unlink(path.c_str());
         ::close(fd);
     }
-    ::closedir(directory);
 }
 
 } // namespace
@@ -164,9 +164,8 @@ TAtomicFile::TAtomicFile(std::string targetPath)
     // The folder must take the file before anything is drawn for it.
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
         throw cannotWrite(m_targetPath, errno);
-    const std::string stem = temporaryStem(name);
-    removeStaleTemporaries(folder, stem);
-    m_stem = folder + stem;
+    m_stem = folder + temporaryStem(name);
+    removeStaleTemporaries(m_stem);
 
     // An existing file keeps its permissions; a new one gets the usual ones
     // (the umask applies).
@@ -199,8 +198,8 @@ const std::string& TAtomicFile::create()
         return m_temporaryPath;
     // Created exclusively, beside the target so that the rename stays on
     // one file system.
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        std::string candidate = m_stem + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    for (unsigned attempt = 0; attempt < kMostTemporaries; ++attempt) {
+        std::string candidate = m_stem + std::to_string(attempt);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             if (m_replaces)

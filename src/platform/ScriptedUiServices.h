@@ -26,6 +26,8 @@ public:
     // file name for a file dialog.
     void queueAnswer(const std::string& answer) { m_answers.push_back(answer); }
     const std::vector<Shown>& shown() const { return m_shown; }
+    // Forgets the dialogs shown so far, for hosts that run many scripts.
+    void clearShown() { m_shown.clear(); }
     void setListener(std::function<void(const Shown&)> listener) { m_listener = std::move(listener); }
     // Dialogs that find the queue empty go to these services from now on.
     void answerUnqueuedBy(TUiServices* person) { m_person = person; }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,8 +177,8 @@ TEST_F(AtomicFileTest, ALockedTemporaryOfAnUnknownProcessStays)
 {
     // Writers in other PID namespaces have process ids that mean nothing
     // here; a writer's lock on its temporary file tells that it is in use.
-    const std::string held = path("report.PDF.~99999999-0");
-    const std::string left = path("report.PDF.~99999999-1");
+    const std::string held = path("report.PDF.~0");
+    const std::string left = path("report.PDF.~1");
     std::ofstream(held) << "in use";
     std::ofstream(left) << "stale";
     const int fd = ::open(held.c_str(), O_WRONLY | O_CLOEXEC);
@@ -189,4 +190,25 @@ TEST_F(AtomicFileTest, ALockedTemporaryOfAnUnknownProcessStays)
     EXPECT_TRUE(fs::exists(held));
     EXPECT_FALSE(fs::exists(left));
     ::close(fd);
+}
+
+TEST_F(AtomicFileTest, AWriteDoesNotListItsFolder)
+{
+    // Listing the folder on every write made a run of many documents into
+    // one folder slow down with each file there. The kernel tells when the
+    // folder itself is opened (an event without a file name).
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().toLocal8Bit().constData(), IN_OPEN), 0);
+    writeFileAtomically(path("report.PDF"), "done");
+    alignas(inotify_event) char events[4096];
+    const ssize_t length = ::read(watch, events, sizeof events);
+    int folderOpened = 0;
+    for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        folderOpened += event->len == 0 ? 1 : 0;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+    ::close(watch);
+    EXPECT_GT(length, 0) << "the file's own opening is heard";
+    EXPECT_EQ(folderOpened, 0);
 }

@@ -1,0 +1,311 @@
+#include "BatchRun.h"
+
+#include "BatchDatabase.h"
+#include "BatchNames.h"
+#include "ScriptParser.h"
+#include "WorkerProcess.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <unistd.h>
+
+namespace orv::batch {
+
+namespace {
+
+// A worker that ends this many times in a row before answering anything
+// cannot start: the rows left fail instead of restarting it for ever.
+constexpr int kFailedStartsAllowed = 3;
+
+std::string pythonProgram()
+{
+    const char* chosen = std::getenv("ORVREPORT_PYTHON");
+    return chosen && *chosen ? chosen : "/usr/bin/python3";
+}
+
+std::string ownProgram()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+TBatchRun::TBatchRun(TBatchOptions options, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options)), m_out(out), m_err(err)
+{
+}
+
+TBatchRun::~TBatchRun() = default;
+
+TBatchRows TBatchRun::readRows() const
+{
+    if (!m_options.db.empty())
+        return readDatabaseRows(m_options.db, m_options.query);
+    return readRowFile(m_options.data);
+}
+
+// The script is read and compiled with the columns as its variables before
+// any worker starts, so that a script that cannot run stops the whole run.
+std::optional<std::string> TBatchRun::checkScript(const TBatchRows& rows)
+{
+    if (m_options.script.empty())
+        return std::nullopt;
+    std::ifstream in(m_options.script, std::ios::binary);
+    if (!in || std::filesystem::is_directory(m_options.script))
+        return m_options.script + ": cannot read the script";
+    m_script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    for (const QString& column : rows.columns) {
+        if (!TScriptParser::isVariableName(column.toStdString()))
+            return "column '" + column.toStdString() + "' is not a name a script variable can have";
+        names.push_back(column.toStdString());
+    }
+    try {
+        TScriptParser::parse(m_script, names);
+    } catch (const TScriptSyntaxError& e) {
+        return m_options.script + ":" + std::to_string(e.line()) + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TBatchRun::planJobs(TBatchRows& rows)
+{
+    m_rows = rows.rows.size();
+    QString nameColumn = QString::fromStdString(m_options.nameColumn);
+    if (nameColumn.isEmpty() && !rows.columns.empty())
+        nameColumn = rows.columns.front();
+    const auto column = std::find_if(rows.columns.begin(), rows.columns.end(), [&](const QString& name) {
+        return name.compare(nameColumn, Qt::CaseInsensitive) == 0;
+    });
+    if (column == rows.columns.end() && !rows.rows.empty())
+        return "--name: the rows have no column '" + nameColumn.toStdString() + "'";
+    if (column != rows.columns.end())
+        nameColumn = *column;
+    m_outFolder = QDir(QString::fromStdString(m_options.out)).absolutePath();
+    if (!QDir().mkpath(m_outFolder))
+        return m_options.out + ": cannot make the output folder";
+    const QString extension = QString::fromStdString(formatExtension(m_options.format));
+    TDocumentNames names;
+    for (size_t at = 0; at < rows.rows.size(); ++at) {
+        TBatchRow& row = rows.rows[at];
+        const int64_t number = int64_t(at) + 1;
+        const QString name = names.next(row.fields.value(nameColumn).toVariant().toString(), number);
+        if (!row.fault.empty())
+            fail(number, name, row.fault, row.fields);
+        else if (!m_options.force && QFileInfo::exists(m_outFolder + '/' + name + extension))
+            ++m_skipped;
+        else
+            m_jobs.push_back({number, name, std::move(row.fields)});
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> TBatchRun::workerCommand() const
+{
+    if (!m_options.broker.empty())
+        return {pythonProgram(), "-m", "orvreport.batch", "send", "--broker", m_options.broker, "--chunk",
+                std::to_string(m_options.chunk)};
+    if (!m_options.function.empty())
+        return {pythonProgram(), "-m", "orvreport.batch", "function-worker"};
+    return {ownProgram(), "batch-worker"};
+}
+
+QByteArray TBatchRun::jobLine() const
+{
+    QJsonObject job{{"out", m_outFolder},
+                    {"format", QString::fromStdString(m_options.format)},
+                    {"force", m_options.force}};
+    if (m_options.function.empty()) {
+        job["script"] = QString::fromStdString(m_script);
+        job["scriptName"] = QString::fromStdString(m_options.script);
+    } else {
+        job["function"] = QString::fromStdString(m_options.function);
+    }
+    return compact({{"job", job}});
+}
+
+void TBatchRun::startWorker(Slot& slot)
+{
+    slot = Slot{std::make_unique<TWorkerProcess>(workerCommand()), {}, 0};
+    slot.process->send(jobLine());
+}
+
+void TBatchRun::feed(Slot& slot, size_t window)
+{
+    while (slot.inFlight.size() < window && m_next < m_jobs.size()) {
+        const Job& job = m_jobs[m_next];
+        if (!slot.process->send(compact({{"row", double(job.row)}, {"name", job.name}, {"fields", job.fields}})))
+            return; // it ended: its end is read next
+        slot.inFlight.push_back(m_next++);
+    }
+    // A sender takes every row before it answers.
+    if (!m_local && m_next == m_jobs.size())
+        slot.process->closeInput();
+}
+
+void TBatchRun::runJobs(size_t count, size_t window)
+{
+    std::vector<Slot> workers(std::min(count, m_jobs.size()));
+    int failedStarts = 0;
+    while (m_finished < m_jobs.size()) {
+        std::vector<pollfd> descriptors;
+        std::vector<Slot*> polled;
+        for (Slot& slot : workers) {
+            if (!slot.process && m_next < m_jobs.size())
+                startWorker(slot);
+            if (!slot.process)
+                continue;
+            feed(slot, window);
+            descriptors.push_back({slot.process->outputDescriptor(), POLLIN, 0});
+            polled.push_back(&slot);
+        }
+        poll(descriptors.data(), descriptors.size(), 200);
+        for (size_t at = 0; at < polled.size(); ++at) {
+            if (!descriptors[at].revents)
+                continue;
+            Slot& slot = *polled[at];
+            const bool answeredBefore = slot.made > 0;
+            std::vector<QByteArray> lines;
+            const bool open = slot.process->readLines(lines);
+            for (const QByteArray& line : lines)
+                take(slot, line);
+            if (open || !slot.process)
+                continue;
+            failedStarts = answeredBefore || slot.made > 0 ? 0 : failedStarts + 1;
+            const std::string ending = workerEnded(slot);
+            // Rows not yet handed out fail when no worker can take them.
+            if (!m_local || failedStarts >= kFailedStartsAllowed)
+                for (; m_next < m_jobs.size(); ++m_next, ++m_finished)
+                    fail(m_jobs[m_next].row, m_jobs[m_next].name, "no worker could take the row: the last ended with "
+                                                                      + ending, m_jobs[m_next].fields);
+        }
+        m_progress->update(m_finished);
+    }
+}
+
+void TBatchRun::take(Slot& slot, const QByteArray& line)
+{
+    const QJsonObject answer = QJsonDocument::fromJson(line).object();
+    const int64_t row = answer["row"].toInteger(-1);
+    const auto job = std::find_if(slot.inFlight.begin(), slot.inFlight.end(),
+                                  [&](size_t index) { return m_jobs[index].row == row; });
+    if (job == slot.inFlight.end()) {
+        m_err << "orvreport batch: a worker answered a row it was not given: " << line.toStdString() << '\n';
+        return;
+    }
+    const Job& done = m_jobs[*job];
+    slot.inFlight.erase(job);
+    ++m_finished;
+    ++slot.made;
+    if (answer.contains("error"))
+        fail(done.row, done.name, answer["error"].toString().toStdString(), done.fields);
+    else
+        ++m_written;
+    if (m_local && slot.inFlight.empty() && wornOut(slot, answer["rss"].toInteger()))
+        slot.process.reset();
+}
+
+bool TBatchRun::wornOut(const Slot& slot, int64_t rssKb) const
+{
+    return (m_options.maxDocs && slot.made >= m_options.maxDocs)
+        || (m_options.maxMemoryMb && rssKb > int64_t(m_options.maxMemoryMb) * 1024);
+}
+
+std::string TBatchRun::workerEnded(Slot& slot)
+{
+    const std::string ending = slot.process->wait();
+    for (const size_t index : slot.inFlight) {
+        fail(m_jobs[index].row, m_jobs[index].name, "the worker ended (" + ending + ") while making this document",
+             m_jobs[index].fields);
+        ++m_finished;
+    }
+    slot.inFlight.clear();
+    slot.process.reset();
+    return ending;
+}
+
+void TBatchRun::fail(int64_t row, const QString& name, const std::string& message, const QJsonObject& fields)
+{
+    m_failures.push_back({row, name, message, fields});
+}
+
+void TBatchRun::writeReport(double seconds)
+{
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "%zu written, %zu skipped, %zu failed of %zu rows in %.1f s (%.1f documents a second)\n",
+                  m_written, m_skipped, m_failures.size(), m_rows, seconds,
+                  seconds > 0 ? double(m_written) / seconds : 0.0);
+    m_out << summary;
+    std::sort(m_failures.begin(), m_failures.end(),
+              [](const Failure& a, const Failure& b) { return a.row < b.row; });
+    QByteArray lines;
+    for (const Failure& failure : m_failures) {
+        m_err << "row " << failure.row << " (" << failure.name.toStdString() << "): " << failure.message << '\n';
+        lines += compact({{"row", double(failure.row)},
+                          {"name", failure.name},
+                          {"error", QString::fromStdString(failure.message)},
+                          {"fields", failure.fields}})
+            + '\n';
+    }
+    // The list always tells the last run: a clean rerun removes it.
+    const QString listed = m_outFolder + "/failed.jsonl";
+    if (m_failures.empty())
+        QFile::remove(listed);
+    else
+        writeFileAtomically(listed.toStdString(), lines.toStdString());
+}
+
+int TBatchRun::run()
+{
+    TBatchRows rows;
+    try {
+        rows = readRows();
+    } catch (const TRowSourceError& e) {
+        m_err << "orvreport batch: " << e.what() << '\n';
+        return 2;
+    }
+    applyColumnTypes(rows, m_options.types);
+    std::optional<std::string> fault = checkScript(rows);
+    if (!fault)
+        fault = planJobs(rows);
+    if (fault) {
+        m_err << "orvreport batch: " << *fault << '\n';
+        return 2;
+    }
+    // A worker that ended shows as a failed write, not as a signal to us.
+    signal(SIGPIPE, SIG_IGN);
+    setenv("ORVREPORT_PROGRAM", ownProgram().c_str(), 1);
+    m_local = m_options.broker.empty();
+    m_progress = std::make_unique<TBatchProgress>(m_jobs.size(), m_err, isatty(STDERR_FILENO));
+    try {
+        runJobs(m_local ? m_options.workers : 1, m_local ? 1 : SIZE_MAX);
+    } catch (const std::exception& e) {
+        m_progress->finish();
+        m_err << "orvreport batch: " << e.what() << '\n';
+        return 2;
+    }
+    writeReport(m_progress->finish());
+    return m_failures.empty() ? 0 : 1;
+}
+
+} // namespace orv::batch

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "BatchOptions.h"
+#include "BatchProgress.h"
+#include "BatchRows.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orv::batch {
+
+class TWorkerProcess;
+
+// `orvreport batch`: reads the rows, names their documents, skips those
+// already made, hands the others to worker processes (a local pool, or a
+// Celery cluster through the sender in the Python package), shows progress
+// and ends with a summary and the failed rows (also DIR/failed.jsonl).
+// This process starts no Qt application of its own beyond the core one
+// Qt SQL needs; the engines live in the workers.
+class TBatchRun {
+public:
+    TBatchRun(TBatchOptions options, std::ostream& out, std::ostream& err);
+    ~TBatchRun();
+
+    // 0 when every row made its document, 1 when a row failed, 2 when the
+    // run could not start (unreadable rows or script, a refused query).
+    int run();
+
+private:
+    struct Job {
+        int64_t row;
+        QString name;
+        QJsonObject fields;
+    };
+    struct Failure {
+        int64_t row;
+        QString name;
+        std::string message;
+        QJsonObject fields;
+    };
+    struct Slot {
+        std::unique_ptr<TWorkerProcess> process;
+        std::vector<size_t> inFlight; // indexes of m_jobs
+        uint64_t made = 0;
+    };
+
+    TBatchRows readRows() const;
+    std::optional<std::string> checkScript(const TBatchRows& rows);
+    std::optional<std::string> planJobs(TBatchRows& rows);
+    std::vector<std::string> workerCommand() const;
+    QByteArray jobLine() const;
+    void startWorker(Slot& slot);
+    // Runs the jobs on `count` processes, each holding at most `window` rows.
+    void runJobs(size_t count, size_t window);
+    void feed(Slot& slot, size_t window);
+    void take(Slot& slot, const QByteArray& line);
+    // Fails the rows it held; gives how it ended.
+    std::string workerEnded(Slot& slot);
+    bool wornOut(const Slot& slot, int64_t rssKb) const;
+    void fail(int64_t row, const QString& name, const std::string& message, const QJsonObject& fields);
+    void writeReport(double seconds);
+
+    TBatchOptions m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::string m_script;
+    QString m_outFolder;
+    std::vector<Job> m_jobs;
+    std::vector<Failure> m_failures;
+    size_t m_rows = 0;
+    size_t m_written = 0;
+    size_t m_skipped = 0;
+    size_t m_next = 0;     // the next job to hand out
+    size_t m_finished = 0; // jobs answered
+    bool m_local = true;
+    std::unique_ptr<TBatchProgress> m_progress;
+};
+
+} // namespace orv::batch

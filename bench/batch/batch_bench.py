@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Batch runs measured (not a test): 2,000 one-page invoices from a CSV file
+with one and with two worker processes, against ReportLab making the same
+invoices in one process; and the resident size of one worker after 1,000
+and after 20,000 documents. Run it on a Release build:
+
+    /usr/bin/python3 bench/batch/batch_bench.py build-release/apps/orvreport/orvreport
+"""
+import csv
+import json
+import os
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+EXAMPLE = Path(__file__).resolve().parents[2] / "examples" / "batch" / "invoice.orv"
+COLUMNS = ["number", "customer", "street", "city", "invoice_date", "item", "qty", "price", "total"]
+
+
+def invoice_rows(count):
+    for n in range(1, count + 1):
+        qty = n % 7 + 1
+        price = 10 + n % 90 + 0.25
+        yield {"number": f"2026-{n:05d}", "customer": f"Customer {n}", "street": f"{n} High Street",
+               "city": "Bristol BS1 4DB", "invoice_date": "2026-11-02", "item": f"Coffee beans, blend {n % 12}",
+               "qty": str(qty), "price": f"{price:.2f}", "total": f"{qty * price:.2f}"}
+
+
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def batch_rate(program, rows_csv, out, workers):
+    """Wall seconds, and the CPU seconds of the run and its workers: on a
+    machine that others load, the CPU time tells what the run itself costs."""
+    start, cpu = time.perf_counter(), children_cpu()
+    done = subprocess.run([program, "batch", str(EXAMPLE), "--data", str(rows_csv), "--out", str(out),
+                           "--workers", str(workers)], capture_output=True, text=True)
+    seconds = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(done.stderr)
+    return seconds, children_cpu() - cpu
+
+
+def reportlab_rate(rows, out):
+    from reportlab.pdfgen import canvas
+    start = time.perf_counter()
+    for row in rows:
+        pdf = canvas.Canvas(str(out / f"{row['number']}.pdf"), pagesize=(595.3, 841.9), pageCompression=1)
+        pdf.setTitle("Invoice " + row["number"])
+        pdf.setFillColorRGB(0.12, 0.23, 0.42)
+        pdf.rect(54, 841.9 - 66, 487, 30, stroke=0, fill=1)
+        pdf.setFillColorRGB(1, 1, 1)
+        pdf.setFont("Helvetica", 10)
+        pdf.drawString(61, 841.9 - 55, "Northwind Coffee Supply, 12 Harbour Road, Bristol")
+        pdf.setFillColorRGB(0, 0, 0)
+        pdf.setFont("Helvetica", 20)
+        pdf.drawString(54, 841.9 - 108, "Invoice " + row["number"])
+        pdf.setFont("Helvetica", 11)
+        for at, text in enumerate([row["customer"], row["street"], row["city"]]):
+            pdf.drawString(54, 841.9 - 151 - at * 14.4, text)
+        pdf.setFont("Helvetica", 10)
+        pdf.drawString(360, 841.9 - 108, "Date " + row["invoice_date"])
+        for x, text in [(54, "Item"), (310, "Quantity"), (382, "Price"), (461, "Amount")]:
+            pdf.drawString(x, 841.9 - 216, text)
+        for x, text in [(54, row["item"]), (310, row["qty"]), (382, row["price"]), (461, row["total"])]:
+            pdf.drawString(x, 841.9 - 241, text)
+        pdf.line(54, 841.9 - 223, 541, 841.9 - 223)
+        pdf.line(54, 841.9 - 252, 541, 841.9 - 252)
+        pdf.setFont("Helvetica", 12)
+        pdf.drawString(310, 841.9 - 274, f"Total due: {row['total']} GBP")
+        pdf.setFont("Helvetica", 9)
+        pdf.drawString(54, 841.9 - 756, f"Payable within 30 days to account GB29 NWBK 6016 1331 9268 19, "
+                                        f"reference {row['number']}.")
+        pdf.showPage()
+        pdf.save()
+    return time.perf_counter() - start
+
+
+def worker_rss(program, out, documents, marks):
+    """One batch worker fed `documents` rows; its resident size at `marks`."""
+    out.mkdir()
+    worker = subprocess.Popen([program, "batch-worker"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                              bufsize=1)
+    job = {"script": EXAMPLE.read_text(), "scriptName": EXAMPLE.name, "out": str(out), "format": "pdf"}
+    worker.stdin.write(json.dumps({"job": job}) + "\n")
+    sizes = {}
+    for number, row in enumerate(invoice_rows(documents), 1):
+        # Ten names over and over: the disk holds ten files, not 20,000.
+        worker.stdin.write(json.dumps({"row": number, "name": f"doc-{number % 10}", "fields": row}) + "\n")
+        answer = json.loads(worker.stdout.readline())
+        if "error" in answer:
+            sys.exit(answer["error"])
+        if number in marks:
+            sizes[number] = answer["rss"]
+    worker.stdin.close()
+    worker.wait()
+    return sizes
+
+
+def main():
+    program = sys.argv[1] if len(sys.argv) > 1 else "orvreport"
+    count = 2000
+    with tempfile.TemporaryDirectory() as folder:
+        folder = Path(folder)
+        rows = list(invoice_rows(count))
+        rows_csv = folder / "invoices.csv"
+        with open(rows_csv, "w", newline="") as file:
+            writer = csv.DictWriter(file, COLUMNS)
+            writer.writeheader()
+            writer.writerows(rows)
+        one = batch_rate(program, rows_csv, folder / "one", 1)
+        two = batch_rate(program, rows_csv, folder / "two", 2)
+        (folder / "reportlab").mkdir()
+        peer = reportlab_rate(rows, folder / "reportlab")
+        (one, one_cpu), (two, two_cpu) = one, two
+        print(f"{count} one-page invoices, {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
+        print(f"orvreport batch --workers 1: {one:.2f} s, {count / one:.0f} documents/s, {one_cpu:.2f} s CPU")
+        print(f"orvreport batch --workers 2: {two:.2f} s, {count / two:.0f} documents/s ({one / two:.2f}x), "
+              f"{two_cpu:.2f} s CPU")
+        print(f"ReportLab, one process:      {peer:.2f} s, {count / peer:.0f} documents/s")
+        sizes = worker_rss(program, folder / "rss", 20000, {1000, 20000})
+        print(f"one worker's RSS: {sizes[1000] / 1024:.1f} MB after 1,000 documents, "
+              f"{sizes[20000] / 1024:.1f} MB after 20,000 ({(sizes[20000] / sizes[1000] - 1) * 100:+.1f} %)")
+
+
+if __name__ == "__main__":
+    main()
