@@ -10,14 +10,14 @@
 
 namespace orv::pdftest {
 
-ToolResult runTool(const QString& program, const QStringList& arguments)
+ToolResult runTool(const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted(10000))
         throw std::runtime_error(program.toStdString() + " cannot be started; is it installed (scripts/setup.sh)?");
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(timeoutMs))
         throw std::runtime_error(program.toStdString() + " did not finish");
     return ToolResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                       process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};

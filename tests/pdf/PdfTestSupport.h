@@ -15,9 +15,10 @@ struct ToolResult {
     std::string err;
 };
 
-// Runs a PDF tool. A tool that is not installed throws, so the test fails
-// loudly instead of passing unchecked.
-ToolResult runTool(const QString& program, const QStringList& arguments);
+// Runs a PDF tool (or any program) to its end, `timeoutMs` at most. A tool
+// that is not installed throws, so the test fails loudly instead of passing
+// unchecked.
+ToolResult runTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
 
 // A temporary folder that holds the files a test hands to the tools.
 class TScratchDir {

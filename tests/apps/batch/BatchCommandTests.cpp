@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "../../pdf/PdfTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -25,19 +27,13 @@
 
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using orv::pdftest::runTool;
+using CommandRun = orv::pdftest::ToolResult;
 
+// Batch runs and database servers take their time under the sanitizers.
 CommandRun run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(600000)) << program.toStdString() << ' ' << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    return runTool(program, arguments, 600000);
 }
 
 CommandRun batch(QStringList arguments)
@@ -97,7 +93,7 @@ TEST(BatchCommand, TwoWorkersMakeEveryRowsDocumentAndListTheRowThatFailed)
                                 "--workers", "2"};
 
     const CommandRun first = batch(arguments);
-    EXPECT_EQ(first.status, 1) << first.err;
+    EXPECT_EQ(first.exitCode, 1) << first.err;
     EXPECT_TRUE(contains(first.out, "99 written, 0 skipped, 1 failed of 100 rows")) << first.out;
     EXPECT_TRUE(contains(first.err, "row 37 (INV-037): page 1: cannot read the picture /nonexistent/logo.png"))
         << first.err;
@@ -116,13 +112,13 @@ TEST(BatchCommand, TwoWorkersMakeEveryRowsDocumentAndListTheRowThatFailed)
             continue;
         const QString name = QStringLiteral("INV-%1.pdf").arg(n, 3, 10, QChar('0'));
         const CommandRun check = run("qpdf", {"--check", QDir(out).filePath(name)});
-        EXPECT_EQ(check.status, 0) << name.toStdString() << check.out;
+        EXPECT_EQ(check.exitCode, 0) << name.toStdString() << check.out;
         EXPECT_TRUE(contains(texts.at(name), "Invoice for Customer " + std::to_string(n))) << texts.at(name);
         EXPECT_TRUE(contains(texts.at(name), std::to_string(n) + " items, " + std::to_string(n) + ".50 EUR"));
     }
 
     const CommandRun rerun = batch(arguments);
-    EXPECT_EQ(rerun.status, 1);
+    EXPECT_EQ(rerun.exitCode, 1);
     EXPECT_TRUE(contains(rerun.out, "0 written, 99 skipped, 1 failed")) << rerun.out;
     const CommandRun forced = batch(arguments << "--force");
     EXPECT_TRUE(contains(forced.out, "99 written, 0 skipped, 1 failed")) << forced.out;
@@ -137,7 +133,7 @@ TEST(BatchCommand, NamesAreSafeAndDistinctAndJsonNumbersStayNumbers)
                                            "{\"name\": \"\", \"n\": 7}\n");
     const CommandRun done = batch({work.filePath("label.orv"), "--data", work.filePath("rows.jsonl"), "--out",
                             work.filePath("out")});
-    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.exitCode, 0) << done.err;
     const std::map<QString, std::string> texts = documentTexts(work.filePath("out"));
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_TRUE(contains(texts.at("_a_b.pdf"), "Long 42")) << texts.at("_a_b.pdf");
@@ -158,7 +154,7 @@ TEST(BatchCommand, AQueryTheDatabaseRefusesStopsTheRunBeforeAnyDocument)
     QSqlDatabase::removeDatabase("batch-test");
     const CommandRun refused = batch({work.filePath("invoice.orv"), "--db", "sqlite:" + work.filePath("rows.db"), "--query",
                                "SELECT * FROM missing", "--out", work.filePath("out")});
-    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(contains(refused.err, "the query failed: no such table: missing")) << refused.err;
     EXPECT_FALSE(QDir(work.filePath("out")).exists());
 }
@@ -203,7 +199,7 @@ public:
                                                        .arg(m_dir.filePath("data")),
                                              "start"});
         QFile pidFile(m_dir.filePath("data/postmaster.pid"));
-        if (init.status == 0 && start.status == 0 && pidFile.open(QIODevice::ReadOnly))
+        if (init.exitCode == 0 && start.exitCode == 0 && pidFile.open(QIODevice::ReadOnly))
             m_pid = pidFile.readLine().trimmed().toInt();
         EXPECT_GT(m_pid, 0) << init.err << start.err;
     }
@@ -246,7 +242,7 @@ TEST(BatchCommand, SqliteAndPostgresqlRowsGiveTheDocumentsOfTheSameCsv)
     writeFile(work.filePath("invoice.orv"), kScript);
     writeFile(work.filePath("rows.csv"), csvRows(20, 0));
     const QString script = work.filePath("invoice.orv");
-    ASSERT_EQ(batch({script, "--data", work.filePath("rows.csv"), "--out", work.filePath("csv")}).status, 0);
+    ASSERT_EQ(batch({script, "--data", work.filePath("rows.csv"), "--out", work.filePath("csv")}).exitCode, 0);
 
     QString inserts = "CREATE TABLE invoices (id TEXT, customer TEXT, qty INTEGER, amount TEXT, picture TEXT);";
     for (int n = 1; n <= 20; ++n)
@@ -264,7 +260,7 @@ TEST(BatchCommand, SqliteAndPostgresqlRowsGiveTheDocumentsOfTheSameCsv)
     QSqlDatabase::removeDatabase("batch-rows");
     const CommandRun sqlite = batch({script, "--db", "sqlite:" + work.filePath("rows.db"), "--query", query, "--out",
                               work.filePath("sqlite")});
-    ASSERT_EQ(sqlite.status, 0) << sqlite.err;
+    ASSERT_EQ(sqlite.exitCode, 0) << sqlite.err;
     const std::map<QString, std::string> fromCsv = documentTexts(work.filePath("csv"));
     EXPECT_EQ(fromCsv.size(), 20u);
     EXPECT_EQ(documentTexts(work.filePath("sqlite")), fromCsv);
@@ -272,8 +268,8 @@ TEST(BatchCommand, SqliteAndPostgresqlRowsGiveTheDocumentsOfTheSameCsv)
     TestPostgres server;
     ASSERT_TRUE(server.running());
     const CommandRun loaded = server.sql(inserts);
-    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     const CommandRun postgres = batch({script, "--db", server.url(), "--query", query, "--out", work.filePath("postgres")});
-    ASSERT_EQ(postgres.status, 0) << postgres.err;
+    ASSERT_EQ(postgres.exitCode, 0) << postgres.err;
     EXPECT_EQ(documentTexts(work.filePath("postgres")), fromCsv);
 }
