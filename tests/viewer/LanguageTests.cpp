@@ -126,7 +126,7 @@ TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
         for (int i = 0; i < kTextSlotCount; ++i)
             setSlots += texts().text(TextSlot(i)) != "left";
         EXPECT_EQ(setHints, englishOrBrazilian ? (language == 8 ? 25 : 24) : 22);
-        EXPECT_EQ(setSlots, englishOrBrazilian ? 57 : 53);
+        EXPECT_EQ(setSlots, englishOrBrazilian ? 122 : 118);
     }
 }
 
