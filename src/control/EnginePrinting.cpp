@@ -8,6 +8,7 @@
 #include "printing/PrintOptionsDialog.h"
 #include "printing/PrintProgressWindow.h"
 #include "printing/PrinterForms.h"
+#include "viewer/PrintDialogWords.h"
 
 #include <algorithm>
 #include <memory>
@@ -197,7 +198,8 @@ int32_t TReportEngine::printWithCurrentSettings(bool prompt)
     std::unique_ptr<IPrintDialog> dialog;
     std::unique_ptr<IPrintJobProgress> progress;
     if (prompt && d->realDialogs) {
-        dialog = std::make_unique<TPrintOptionsDialog>(*d->report, *d->ui, dialogParent());
+        dialog = std::make_unique<TPrintOptionsDialog>(*d->report, *d->ui, dialogParent(),
+                                                       printDialogTexts(d->interfaceTexts));
         progress = std::make_unique<TPrintProgressWindow>(*d->ui, dialogParent());
     } else if (prompt) {
         dialog = std::make_unique<TPrintConfirmDialog>(*d->ui);

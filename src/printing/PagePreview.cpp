@@ -21,7 +21,8 @@ QRect previewOutline(QSize page, QSize group)
     return QRect(group.width() / 2 - width / 2, group.height() / 2 - height / 2 + 6, width, height);
 }
 
-TPagePreview::TPagePreview(QWidget* parent) : QGroupBox(QStringLiteral(" Preview "), parent)
+TPagePreview::TPagePreview(QWidget* parent, const QString& title)
+    : QGroupBox(QLatin1Char(' ') + title + QLatin1Char(' '), parent)
 {
     m_outline = new QFrame(this);
     m_outline->setObjectName(QStringLiteral("shpPage"));

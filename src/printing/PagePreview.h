@@ -19,7 +19,8 @@ QRect previewOutline(QSize page, QSize group);
 // by a pixel, the page drawn to fit it.
 class TPagePreview : public QGroupBox {
 public:
-    explicit TPagePreview(QWidget* parent);
+    // `title` is the group's caption, in the language of the dialog.
+    TPagePreview(QWidget* parent, const QString& title);
 
     void showPage(const TPageDrawing& page);
 

@@ -26,12 +26,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace orv {
 
 namespace {
 
-constexpr const char* kNoPrinterAccess = "Could Not Access the Printer";
 constexpr int kMaxCopies = 9999;
 // Device colour modes.
 constexpr int kMonochrome = 1;
@@ -125,41 +125,43 @@ void takeConfirmedSettings(TOrvPrinter& settings, const TOrvPrinter& confirmed)
 class TPrinterSettingsDialog : public QDialog {
 public:
     TPrinterSettingsDialog(const std::string& printer, const TPrinterCaps& caps, const TOrvPrinter& settings,
-                           QWidget* parent)
+                           const TPrintDialogTexts& texts, QWidget* parent)
         : QDialog(parent), m_settings(settings)
     {
-        setWindowTitle(QString::fromStdString(printer) + QStringLiteral(" Properties"));
+        setWindowTitle(texts.printerProperties.arg(QString::fromStdString(printer)));
         auto* form = new QFormLayout(this);
 
         m_copies = new QSpinBox(this);
         m_copies->setObjectName(QStringLiteral("spnDeviceCopies"));
         m_copies->setRange(1, kMaxCopies);
         m_copies->setValue(std::clamp(settings.Copies, 1, kMaxCopies));
-        form->addRow(QStringLiteral("Copies:"), m_copies);
+        form->addRow(texts.copies + QLatin1Char(':'), m_copies);
 
-        m_collate = new QCheckBox(QStringLiteral("Collate"), this);
+        m_collate = new QCheckBox(texts.collate, this);
         m_collate->setObjectName(QStringLiteral("chkDeviceCollate"));
         m_collate->setChecked(settings.Collate == 1);
         form->addRow(QString(), m_collate);
 
         m_colour = new QComboBox(this);
         m_colour->setObjectName(QStringLiteral("cboDeviceColor"));
-        m_colour->addItem(QStringLiteral("B/W"), kMonochrome);
-        m_colour->addItem(QStringLiteral("Color"), kColour);
+        m_colour->addItem(texts.blackAndWhite, kMonochrome);
+        m_colour->addItem(texts.colour, kColour);
         m_colour->setCurrentIndex(m_colour->findData(caps.colour ? settings.ColorMode : kMonochrome));
         m_colour->setEnabled(caps.colour);
-        form->addRow(QStringLiteral("Color:"), m_colour);
+        form->addRow(texts.colour + QLatin1Char(':'), m_colour);
 
         m_duplex = new QComboBox(this);
         m_duplex->setObjectName(QStringLiteral("cboDeviceDuplex"));
-        m_duplex->addItem(QStringLiteral("None"), kSimplex);
-        m_duplex->addItem(QStringLiteral("Long Edge"), kDuplexLongEdge);
-        m_duplex->addItem(QStringLiteral("Short Edge"), kDuplexShortEdge);
+        m_duplex->addItem(texts.none, kSimplex);
+        m_duplex->addItem(texts.longEdge, kDuplexLongEdge);
+        m_duplex->addItem(texts.shortEdge, kDuplexShortEdge);
         m_duplex->setCurrentIndex(std::max(0, m_duplex->findData(caps.duplex ? settings.Duplex : kSimplex)));
         m_duplex->setEnabled(caps.duplex);
-        form->addRow(QStringLiteral("Duplex:"), m_duplex);
+        form->addRow(texts.duplex + QLatin1Char(':'), m_duplex);
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->button(QDialogButtonBox::Ok)->setText(texts.ok);
+        buttons->button(QDialogButtonBox::Cancel)->setText(texts.cancel);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         form->addRow(buttons);
@@ -192,10 +194,11 @@ public:
 
 } // namespace
 
-TPrintOptionsDialog::TPrintOptionsDialog(const TReport& report, TUiServices& ui, QWidget* parent)
-    : QDialog(parent), m_report(report), m_ui(ui)
+TPrintOptionsDialog::TPrintOptionsDialog(const TReport& report, TUiServices& ui, QWidget* parent,
+                                         TPrintDialogTexts texts)
+    : QDialog(parent), m_report(report), m_ui(ui), m_texts(std::move(texts))
 {
-    setWindowTitle(QStringLiteral("Print"));
+    setWindowTitle(m_texts.print);
     setFixedSize(632, 312);
     m_printers.countPrinters();
     m_printers.scanPrinters();
@@ -211,72 +214,71 @@ TPrintOptionsDialog::TPrintOptionsDialog(const TReport& report, TUiServices& ui,
 
 void TPrintOptionsDialog::buildPrinterGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral(" Printer "), this);
+    auto* group = new QGroupBox(QLatin1Char(' ') + m_texts.printer + QLatin1Char(' '), this);
     group->setGeometry(8, 4, 389, 150);
-    addLabel(QStringLiteral("Name:"), group, QRect(10, 24, 64, 16));
+    addLabel(m_texts.name + QLatin1Char(':'), group, QRect(10, 24, 64, 16));
     m_printerList = addControl<QComboBox>(group, "cboPrinters2", QRect(76, 20, 212, 22));
     auto* properties = addControl<QPushButton>(group, "cmdProperties",
-                                               QRect(294, 19, 88, 24), QStringLiteral("Properties..."));
+                                               QRect(294, 19, 88, 24), m_texts.propertiesButton);
     connect(properties, &QPushButton::clicked, this, [this] { showPrinterProperties(); });
 
-    addLabel(QStringLiteral("Status:"), group, QRect(10, 50, 64, 16));
+    addLabel(m_texts.status + QLatin1Char(':'), group, QRect(10, 50, 64, 16));
     m_status = addLabel(QString(), group, QRect(76, 50, 196, 16), "lblStatus");
-    addLabel(QStringLiteral("Where:"), group, QRect(10, 68, 64, 16));
+    addLabel(m_texts.where + QLatin1Char(':'), group, QRect(10, 68, 64, 16));
     m_where = addLabel(QString(), group, QRect(76, 68, 196, 16), "lblWhere");
-    addLabel(QStringLiteral("Type:"), group, QRect(10, 86, 64, 16));
+    addLabel(m_texts.type + QLatin1Char(':'), group, QRect(10, 86, 64, 16));
     m_type = addLabel(QString(), group, QRect(76, 86, 196, 16), "lblType");
     // The comment is never shown.
-    addLabel(QStringLiteral("Comment:"), group, QRect(10, 104, 64, 16));
+    addLabel(m_texts.comment + QLatin1Char(':'), group, QRect(10, 104, 64, 16));
     addLabel(QString(), group, QRect(76, 104, 196, 16), "lblComment");
 
-    addLabel(QStringLiteral("Color:"), group, QRect(10, 126, 64, 16));
+    addLabel(m_texts.colour + QLatin1Char(':'), group, QRect(10, 126, 64, 16));
     m_colour = addControl<QComboBox>(group, "cboColor", QRect(76, 122, 90, 22));
-    m_colour->addItem(QStringLiteral("B/W"), kMonochrome);
-    m_colour->addItem(QStringLiteral("Color"), kColour);
+    m_colour->addItem(m_texts.blackAndWhite, kMonochrome);
+    m_colour->addItem(m_texts.colour, kColour);
 
-    m_duplex = addControl<QCheckBox>(group, "chkDuplex", QRect(276, 68, 110, 20), QStringLiteral("Duplex"));
-    m_fitToPage = addControl<QCheckBox>(group, "chkFitToPage", QRect(276, 90, 110, 20), QStringLiteral("Fit to page"));
+    m_duplex = addControl<QCheckBox>(group, "chkDuplex", QRect(276, 68, 110, 20), m_texts.duplex);
+    m_fitToPage = addControl<QCheckBox>(group, "chkFitToPage", QRect(276, 90, 110, 20), m_texts.fitToPage);
     m_reverse =
-        addControl<QCheckBox>(group, "chkReversePages", QRect(276, 112, 110, 20), QStringLiteral("Reverse pages"));
+        addControl<QCheckBox>(group, "chkReversePages", QRect(276, 112, 110, 20), m_texts.reversePages);
 }
 
 void TPrintOptionsDialog::buildRangeGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral(" Print Range "), this);
+    auto* group = new QGroupBox(QLatin1Char(' ') + m_texts.printRange + QLatin1Char(' '), this);
     group->setGeometry(8, 158, 206, 118);
-    addLabel(QStringLiteral("Print:"), group, QRect(10, 24, 36, 16));
+    addLabel(m_texts.print + QLatin1Char(':'), group, QRect(10, 24, 36, 16));
     m_pageType = addControl<QComboBox>(group, "cboPrintPages", QRect(48, 20, 150, 22));
-    m_pageType->addItems({QStringLiteral("Even and Odd Pages"), QStringLiteral("Odd Pages Only"),
-                          QStringLiteral("Even Pages Only")});
+    m_pageType->addItems({m_texts.evenAndOddPages, m_texts.oddPagesOnly, m_texts.evenPagesOnly});
 
-    m_all = addControl<QRadioButton>(group, "rbPrintAll", QRect(10, 46, 180, 20), QStringLiteral("All"));
+    m_all = addControl<QRadioButton>(group, "rbPrintAll", QRect(10, 46, 180, 20), m_texts.all);
     m_currentPage =
-        addControl<QRadioButton>(group, "rbCurrentPage", QRect(10, 67, 180, 20), QStringLiteral("Current Page"));
+        addControl<QRadioButton>(group, "rbCurrentPage", QRect(10, 67, 180, 20), m_texts.currentPage);
     m_pagesFrom =
-        addControl<QRadioButton>(group, "rbPagesFrom", QRect(10, 90, 100, 20), QStringLiteral("Pages From: "));
+        addControl<QRadioButton>(group, "rbPagesFrom", QRect(10, 90, 100, 20), m_texts.pagesFrom + QStringLiteral(": "));
     m_fromPage = addControl<QLineEdit>(group, "txtFromPage", QRect(110, 89, 34, 22));
-    addLabel(QStringLiteral("to:"), group, QRect(147, 92, 18, 16));
+    addLabel(m_texts.pagesTo + QLatin1Char(':'), group, QRect(147, 92, 18, 16));
     m_toPage = addControl<QLineEdit>(group, "txtToPage", QRect(166, 89, 34, 22));
 }
 
 void TPrintOptionsDialog::buildCopiesGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral(" Copies "), this);
+    auto* group = new QGroupBox(QLatin1Char(' ') + m_texts.copies + QLatin1Char(' '), this);
     group->setGeometry(220, 158, 177, 118);
-    addLabel(QStringLiteral("Number of copies:"), group, QRect(8, 24, 110, 16));
+    addLabel(m_texts.numberOfCopies + QLatin1Char(':'), group, QRect(8, 24, 110, 16));
     m_copies = addControl<QLineEdit>(group, "txtCopies", QRect(118, 20, 36, 22));
     m_copies->setMaxLength(4);
     m_upDown = addControl<TUpDown>(group, "UpDown1", QRect(154, 20, 18, 22));
     m_upDown->setRange(1, kMaxCopies);
 
     // What the printer does by itself; for display only.
-    m_driverCopies = addControl<QCheckBox>(group, "chkDriverCopies", QRect(8, 48, 72, 20), QStringLiteral("Copies"));
+    m_driverCopies = addControl<QCheckBox>(group, "chkDriverCopies", QRect(8, 48, 72, 20), m_texts.copies);
     m_driverCollates =
-        addControl<QCheckBox>(group, "chkDriverCollates", QRect(8, 68, 72, 20), QStringLiteral("Collates"));
+        addControl<QCheckBox>(group, "chkDriverCollates", QRect(8, 68, 72, 20), m_texts.collates);
     m_driverCopies->setEnabled(false);
     m_driverCollates->setEnabled(false);
 
-    m_collate = addControl<QCheckBox>(group, "chkCollate", QRect(8, 92, 72, 20), QStringLiteral("Collate"));
+    m_collate = addControl<QCheckBox>(group, "chkCollate", QRect(8, 92, 72, 20), m_texts.collate);
     m_collate->setEnabled(false);
     m_collationPicture = addControl<QLabel>(group, "imgCollation", QRect(84, 50, 86, 34));
     m_collationPicture->setPixmap(collationPicture(false));
@@ -284,7 +286,7 @@ void TPrintOptionsDialog::buildCopiesGroup()
 
 void TPrintOptionsDialog::buildPreview()
 {
-    m_preview = new TPagePreview(this);
+    m_preview = new TPagePreview(this, m_texts.preview);
     m_preview->setGeometry(404, 4, 221, 261);
     m_pageLabel = addControl<QLabel>(this, "lblPageNumber", QRect(404, 270, 80, 16));
     m_pageScroller = addControl<QScrollBar>(this, "scrPagenumber", QRect(486, 269, 139, 17));
@@ -294,20 +296,19 @@ void TPrintOptionsDialog::buildPreview()
 
 void TPrintOptionsDialog::buildBottomRow()
 {
-    auto* label = addLabel(QStringLiteral("Pages per s&heet:"), this, QRect(8, 287, 102, 16));
+    auto* label = addLabel(m_texts.pagesPerSheet + QLatin1Char(':'), this, QRect(8, 287, 102, 16));
     m_pagesPerSheet = addControl<QComboBox>(this, "cboPagesPerSheet", QRect(112, 283, 84, 22));
     label->setBuddy(m_pagesPerSheet);
-    m_pagesPerSheet->addItem(QStringLiteral("1 Page"), 1);
-    m_pagesPerSheet->addItem(QStringLiteral("2 Pages"), 2);
-    m_pagesPerSheet->addItem(QStringLiteral("4 Pages"), 4);
-    m_pagesPerSheet->addItem(QStringLiteral("8 Pages"), 8);
+    m_pagesPerSheet->addItem(m_texts.onePage, 1);
+    for (int perSheet : {2, 4, 8})
+        m_pagesPerSheet->addItem(m_texts.severalPages.arg(perSheet), perSheet);
 
-    m_ok = addControl<QPushButton>(this, "cmdOK", QRect(238, 281, 75, 25), QStringLiteral("OK"));
-    auto* cancel = addControl<QPushButton>(this, "cmdCancel", QRect(322, 281, 75, 25), QStringLiteral("Cancel"));
+    m_ok = addControl<QPushButton>(this, "cmdOK", QRect(238, 281, 75, 25), m_texts.ok);
+    auto* cancel = addControl<QPushButton>(this, "cmdCancel", QRect(322, 281, 75, 25), m_texts.cancel);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     m_printToPdfFile = addControl<QPushButton>(this, "cmdPrintToPdfFile", QRect(200, 281, 113, 25),
-                                               QStringLiteral("Print to PDF File..."));
+                                               m_texts.printToPdfFile);
     m_printToPdfFile->hide();
     connect(m_printToPdfFile, &QPushButton::clicked, this, [this] {
         m_toPdfFile = true;
@@ -401,7 +402,7 @@ void TPrintOptionsDialog::changePrinter(int index)
     m_printToPdfFile->setDefault(noPrinter);
     if (m_printer->index() < 0) {
         // Said in the dialog, not in a message box before it.
-        m_status->setText(noPrinter ? QStringLiteral("No printer is installed") : kNoPrinterAccess);
+        m_status->setText(noPrinter ? m_texts.noPrinterInstalled : m_texts.noPrinterAccess);
         return;
     }
     // A printer CUPS cannot reach keeps the colour list and place shown.
@@ -436,7 +437,7 @@ void TPrintOptionsDialog::showPrinterProperties()
     if (confirmed)
         takeConfirmedSettings(settings, *confirmed);
 
-    TPrinterSettingsDialog dialog(m_printer->name(), *caps, settings, this);
+    TPrinterSettingsDialog dialog(m_printer->name(), *caps, settings, m_texts, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     settings = dialog.settings();
@@ -505,7 +506,7 @@ std::optional<TPrintChoices> TPrintOptionsDialog::choices() const
 
 void TPrintOptionsDialog::reportNoPrinterAccess()
 {
-    m_ui.showMessage("Error", kNoPrinterAccess, TUiServices::Icon::Error, TUiServices::Buttons::Ok);
+    m_ui.showMessage("Error", m_texts.noPrinterAccess.toStdString(), TUiServices::Icon::Error, TUiServices::Buttons::Ok);
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PrintDialogTexts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrinterInventory.h"
 
@@ -24,10 +25,11 @@ class TUiServices;
 // range and page parity, copies and collation, duplex, order, fitting,
 // colour and pages per sheet, with a preview of any page. It lives for one
 // job, with its own printer inventory, so copies and collation chosen here
-// are not remembered for the next job.
+// are not remembered for the next job. Its words are the ones it is given.
 class TPrintOptionsDialog : public QDialog, public IPrintDialog {
 public:
-    TPrintOptionsDialog(const TReport& report, TUiServices& ui, QWidget* parent = nullptr);
+    TPrintOptionsDialog(const TReport& report, TUiServices& ui, QWidget* parent = nullptr,
+                        TPrintDialogTexts texts = {});
 
     // preset, shown modally, then the choices.
     std::optional<TPrintChoices> ask(const TPrintDialogPreset& preset, TCurrentPrinter& printer) override;
@@ -60,6 +62,7 @@ private:
 
     const TReport& m_report;
     TUiServices& m_ui;
+    TPrintDialogTexts m_texts;
     TOrvPrinters m_printers;
     TCurrentPrinter* m_printer = nullptr;
     int m_pageCount = 1;

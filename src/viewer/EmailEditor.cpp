@@ -54,16 +54,17 @@ TEmailEditor::TEmailEditor(TEmailEditorKind kind, const TEMAILSetup& setup, cons
 
     int top = 8;
     m_from = addField("txtFrom", texts.text(TextSlot::strFrom) + colon, top, smtp ? setup.FromDisplayStyle : kHidden);
-    m_host = addField("txtSMTPHost", QStringLiteral("SMTP Host:"), top, smtp ? setup.SmtpHostDisplayStyle : kHidden);
+    m_host = addField("txtSMTPHost", texts.text(TextSlot::strSmtpHost) + colon, top, smtp ? setup.SmtpHostDisplayStyle : kHidden);
     m_to = addField("txtTo", texts.text(TextSlot::strTo), top, kEditable);
-    m_cc = addField("txtCC", QStringLiteral("CC:"), top, kEditable);
-    m_bcc = addField("txtBCC", QStringLiteral("BCC:"), top, kEditable);
+    m_cc = addField("txtCC", texts.text(TextSlot::strCc) + colon, top, kEditable);
+    m_bcc = addField("txtBCC", texts.text(TextSlot::strBcc) + colon, top, kEditable);
     m_subject = addField("txtSubject", texts.text(TextSlot::strSubject) + colon, top, kEditable);
 
     auto* priorityLabel = addLabel(texts.text(TextSlot::strPriority) + colon, this,
                                    QRect(8, top + 3, kLabelWidth, 16), "lblPriority");
     m_priority = addControl<QComboBox>(this, "cboPriority", QRect(kFieldLeft, top, 100, 22));
-    m_priority->addItems({QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")});
+    m_priority->addItems(
+        {texts.text(TextSlot::strHigh), texts.text(TextSlot::strNormal), texts.text(TextSlot::strLow)});
     m_priority->setCurrentIndex(1);
     priorityLabel->setBuddy(m_priority);
     m_returnReceipt = addControl<QCheckBox>(this, "chkReturnReceipt", QRect(kFieldLeft + 120, top, 200, 22),

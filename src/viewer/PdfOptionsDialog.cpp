@@ -105,9 +105,9 @@ TPdfOptionsDialog::TPdfOptionsDialog(TReport& report, const TInterfaceTexts& tex
 
     if (m_securityLayout) {
         auto* tabs = addControl<QTabWidget>(this, "tabOptions", QRect(8, 6, 390, 250));
-        tabs->addTab(buildDocumentFields(tabs, 8), QStringLiteral("Document Properties"));
-        tabs->addTab(buildSecurityTab(), QStringLiteral("Security Options"));
-        tabs->addTab(buildFontsTab(), QStringLiteral("Fonts"));
+        tabs->addTab(buildDocumentFields(tabs, 8), texts.text(TextSlot::strDocumentProperties));
+        tabs->addTab(buildSecurityTab(), texts.text(TextSlot::strSecurityOptions));
+        tabs->addTab(buildFontsTab(), texts.text(TextSlot::strFonts));
         buildRangeGroup(QRect(8, 262, 390, 66));
         buildPreview(QRect(404, 4, 221, 304));
         buildButtons(336);
@@ -162,10 +162,9 @@ QWidget* TPdfOptionsDialog::buildDocumentFields(QWidget* parent, int top)
     m_pagesPerSheet = addControl<QComboBox>(sheetParent, "cboPagesPerSheet",
                                             QRect(124, sheetRow, 90, 22));
     label->setBuddy(m_pagesPerSheet);
-    m_pagesPerSheet->addItem(QStringLiteral("1 Page"), 1);
-    m_pagesPerSheet->addItem(QStringLiteral("2 Pages"), 2);
-    m_pagesPerSheet->addItem(QStringLiteral("4 Pages"), 4);
-    m_pagesPerSheet->addItem(QStringLiteral("8 Pages"), 8);
+    m_pagesPerSheet->addItem(m_texts.text(TextSlot::strOnePage), 1);
+    for (int perSheet : {2, 4, 8})
+        m_pagesPerSheet->addItem(m_texts.text(TextSlot::strSeveralPages).arg(perSheet), perSheet);
     m_pagesPerSheet->setEnabled(m_securityLayout);
 
     // The archival standard, beside the pages per sheet in both layouts.
@@ -188,26 +187,26 @@ QWidget* TPdfOptionsDialog::buildSecurityTab()
     for (QLineEdit* password : {m_ownerPassword, m_userPassword})
         password->setEchoMode(QLineEdit::Password);
 
-    addLabel(QStringLiteral("Encryption:"), page, QRect(10, 67, 110, 16));
+    addLabel(m_texts.text(TextSlot::strEncryption) + QLatin1Char(':'), page, QRect(10, 67, 110, 16));
     m_encryption = addControl<QComboBox>(page, "cboEncryption", QRect(124, 64, 120, 22));
-    m_encryption->addItem(QStringLiteral("None"), 0);
-    m_encryption->addItem(QStringLiteral("40 Bit"), 1);
-    m_encryption->addItem(QStringLiteral("256 Bit AES"), 3);
-    addLabel(QStringLiteral("Printing:"), page, QRect(10, 95, 110, 16));
+    m_encryption->addItem(m_texts.text(TextSlot::strNone), 0);
+    m_encryption->addItem(m_texts.text(TextSlot::strKeyBits).arg(40), 1);
+    m_encryption->addItem(m_texts.text(TextSlot::strAesKeyBits).arg(256), 3);
+    addLabel(m_texts.text(TextSlot::strPrinting) + QLatin1Char(':'), page, QRect(10, 95, 110, 16));
     m_printing = addControl<QComboBox>(page, "cboPrinting", QRect(124, 92, 190, 22));
-    m_printing->addItems(
-        {QStringLiteral("No"), QStringLiteral("Low Resolution (150 dpi)"), QStringLiteral("High Resolution")});
+    m_printing->addItems({m_texts.text(TextSlot::strNotAllowed), m_texts.text(TextSlot::strLowResolution),
+                          m_texts.text(TextSlot::strHighResolution)});
 
-    auto box = [&](const char* name, const char* caption, int column, int line) {
+    auto box = [&](const char* name, TextSlot caption, int column, int line) {
         return addControl<QCheckBox>(page, name, QRect(10 + column * 186, 124 + line * 24, 184, 20),
-                                     QString::fromLatin1(caption));
+                                     m_texts.text(caption));
     };
-    m_allowChanges = box("chkAllowChanges", "Allow Changes", 0, 0);
-    m_allowAssembly = box("chkAllowDocumentAssembly", "Allow Document Assembly", 1, 0);
-    m_allowCopying = box("chkAllowCopying", "Allow Copying", 0, 1);
-    m_allowAccessibility = box("chkAllowCopyingAccessibility", "Allow Copying for Access", 1, 1);
-    m_allowCommenting = box("chkAllowCommenting", "Allow Commenting", 0, 2);
-    m_allowForms = box("chkAllowFillingFormFields", "Allow Filling Form Fields", 1, 2);
+    m_allowChanges = box("chkAllowChanges", TextSlot::strAllowChanges, 0, 0);
+    m_allowAssembly = box("chkAllowDocumentAssembly", TextSlot::strAllowDocumentAssembly, 1, 0);
+    m_allowCopying = box("chkAllowCopying", TextSlot::strAllowCopying, 0, 1);
+    m_allowAccessibility = box("chkAllowCopyingAccessibility", TextSlot::strAllowCopyingForAccess, 1, 1);
+    m_allowCommenting = box("chkAllowCommenting", TextSlot::strAllowCommenting, 0, 2);
+    m_allowForms = box("chkAllowFillingFormFields", TextSlot::strAllowFillingFormFields, 1, 2);
     return page;
 }
 
@@ -216,7 +215,7 @@ QWidget* TPdfOptionsDialog::buildFontsTab()
 {
     auto* page = new QWidget;
     m_fonts = addControl<QListWidget>(page, "lstFonts", QRect(10, 8, 364, 170));
-    m_embedFont = addControl<QCheckBox>(page, "chkEmbedFont", QRect(10, 186, 200, 20), QStringLiteral("Embed Font"));
+    m_embedFont = addControl<QCheckBox>(page, "chkEmbedFont", QRect(10, 186, 200, 20), m_texts.text(TextSlot::strEmbedFont));
     m_embedFont->setEnabled(false);
     for (const TPDFReportFont& font : m_report.PdfFonts)
         m_fonts->addItem(fromUtf8(font.Name));
@@ -239,7 +238,7 @@ void TPdfOptionsDialog::buildRangeGroup(const QRect& geometry)
 
 void TPdfOptionsDialog::buildPreview(const QRect& geometry)
 {
-    m_preview = new TPagePreview(this);
+    m_preview = new TPagePreview(this, m_texts.text(TextSlot::strPreview));
     m_preview->setGeometry(geometry);
     const int below = geometry.bottom() + 6;
     m_pageLabel = addControl<QLabel>(this, "lblPageNumber", QRect(geometry.left(), below + 1, 80, 16));

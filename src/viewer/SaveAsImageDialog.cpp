@@ -74,7 +74,7 @@ TSaveAsImageDialog::TSaveAsImageDialog(const TReport& report, const TInterfaceTe
                                        QWidget* parent)
     : QDialog(parent), m_report(report), m_texts(texts), m_ui(ui)
 {
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(texts.text(TextSlot::strSaveAsImageTitle));
     setFixedSize(634, 330);
     buildFileControls();
     buildImageControls();
@@ -113,17 +113,17 @@ void TSaveAsImageDialog::buildFileControls()
 
 void TSaveAsImageDialog::buildImageControls()
 {
-    addLabel(QStringLiteral("Image Type:"), this, QRect(10, 43, 90, 16));
+    addLabel(m_texts.text(TextSlot::strImageType) + QLatin1Char(':'), this, QRect(10, 43, 90, 16));
     m_type = addControl<QComboBox>(this, "cboImageType", QRect(104, 40, 90, 22));
     const std::pair<const char*, ImageFileType> types[] = {
         {"BMP", ImageFileType::Bmp}, {"EMF", ImageFileType::Emf}, {"GIF", ImageFileType::Gif},
         {"JPEG", ImageFileType::Jpeg}, {"PNG", ImageFileType::Png}, {"TIFF", ImageFileType::Tiff}};
     for (const auto& [name, type] : types)
         m_type->addItem(QString::fromLatin1(name), static_cast<int>(type));
-    addLabel(QStringLiteral("Bits per Pixel:"), this, QRect(206, 43, 90, 16));
+    addLabel(m_texts.text(TextSlot::strBitsPerPixel) + QLatin1Char(':'), this, QRect(206, 43, 90, 16));
     m_bitsPerPixel = addControl<QComboBox>(this, "cboBitsPerPixel", QRect(300, 40, 94, 22));
 
-    addLabel(QStringLiteral("Quality:"), this, QRect(10, 73, 90, 16));
+    addLabel(m_texts.text(TextSlot::strQuality) + QLatin1Char(':'), this, QRect(10, 73, 90, 16));
     m_qualityScroller = addControl<QScrollBar>(this, "scrQuality", QRect(104, 73, 200, 17));
     m_qualityScroller->setOrientation(Qt::Horizontal);
     m_qualityScroller->setRange(1, 100);
@@ -134,11 +134,11 @@ void TSaveAsImageDialog::buildImageControls()
             [this](int quality) { m_quality->setText(QString::number(quality)); });
     connect(m_quality, &QLineEdit::editingFinished, this, [this] { qualityTyped(); });
 
-    m_grayscale = addControl<QCheckBox>(this, "chkGrayscale", QRect(104, 98, 100, 20), QStringLiteral("Grayscale"));
+    m_grayscale = addControl<QCheckBox>(this, "chkGrayscale", QRect(104, 98, 100, 20), m_texts.text(TextSlot::strGrayscale));
     m_multiPageTiff =
-        addControl<QCheckBox>(this, "chkMultiPageTiff", QRect(210, 98, 140, 20), QStringLiteral("Multi-Page TIFF"));
+        addControl<QCheckBox>(this, "chkMultiPageTiff", QRect(210, 98, 140, 20), m_texts.text(TextSlot::strMultiPageTiff));
 
-    addLabel(QStringLiteral("Image Size:"), this, QRect(10, 127, 90, 16));
+    addLabel(m_texts.text(TextSlot::strImageSize) + QLatin1Char(':'), this, QRect(10, 127, 90, 16));
     m_sizeScroller = addControl<QScrollBar>(this, "scrImageSize", QRect(104, 127, 140, 17));
     m_sizeScroller->setOrientation(Qt::Horizontal);
     m_sizeLabel = addControl<QLabel>(this, "lblImageSize", QRect(250, 127, 150, 16));
@@ -148,13 +148,13 @@ void TSaveAsImageDialog::buildImageControls()
 
 void TSaveAsImageDialog::buildRangeGroup()
 {
-    m_range = new TPageRangeGroup(QStringLiteral(" Pages "), m_report.pageCount(), m_texts, this);
+    m_range = new TPageRangeGroup(QLatin1Char(' ') + m_texts.text(TextSlot::strPages) + QLatin1Char(' '), m_report.pageCount(), m_texts, this);
     m_range->setGeometry(8, 152, 390, 66);
 }
 
 void TSaveAsImageDialog::buildPreview()
 {
-    m_preview = new TPagePreview(this);
+    m_preview = new TPagePreview(this, m_texts.text(TextSlot::strPreview));
     m_preview->setGeometry(404, 4, 221, 262);
     m_pageLabel = addControl<QLabel>(this, "lblPageNumber", QRect(404, 273, 80, 16));
     m_pageScroller = addControl<QScrollBar>(this, "scrPageNumber", QRect(486, 272, 139, 17));
@@ -169,12 +169,11 @@ void TSaveAsImageDialog::buildBottomRow()
                            QRect(10, 229, 110, 16), "lblPagesPerSheet");
     m_pagesPerSheet = addControl<QComboBox>(this, "cboPagesPerSheet", QRect(124, 226, 90, 22));
     label->setBuddy(m_pagesPerSheet);
-    m_pagesPerSheet->addItem(QStringLiteral("1 Page"), 1);
-    m_pagesPerSheet->addItem(QStringLiteral("2 Pages"), 2);
-    m_pagesPerSheet->addItem(QStringLiteral("4 Pages"), 4);
-    m_pagesPerSheet->addItem(QStringLiteral("8 Pages"), 8);
+    m_pagesPerSheet->addItem(m_texts.text(TextSlot::strOnePage), 1);
+    for (int perSheet : {2, 4, 8})
+        m_pagesPerSheet->addItem(m_texts.text(TextSlot::strSeveralPages).arg(perSheet), perSheet);
     connect(m_pagesPerSheet, &QComboBox::currentIndexChanged, this, [this] { showImageSize(); });
-    m_open = addControl<QCheckBox>(this, "chkOpen", QRect(230, 228, 100, 20), QStringLiteral("Open"));
+    m_open = addControl<QCheckBox>(this, "chkOpen", QRect(230, 228, 100, 20), m_texts.text(TextSlot::strOpen));
     m_open->setChecked(true);
 
     m_progress = addControl<QProgressBar>(this, "prgSaving", QRect(10, 262, 384, 16));
@@ -215,7 +214,7 @@ void TSaveAsImageDialog::typeChosen()
 
     m_bitsPerPixel->clear();
     for (int depth : depthsOf(chosen))
-        m_bitsPerPixel->addItem(QStringLiteral("%1 Bits").arg(depth), depth);
+        m_bitsPerPixel->addItem(m_texts.text(TextSlot::strColourBits).arg(depth), depth);
     m_bitsPerPixel->setEnabled(m_bitsPerPixel->count() > 1);
 }
 

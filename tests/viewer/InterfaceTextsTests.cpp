@@ -23,7 +23,7 @@ TEST(InterfaceTexts, NewTableHoldsTheEnglishHintsAndSlots) {
 }
 
 TEST(InterfaceTexts, EveryEntryHasItsOwnFormNameAndAText) {
-  EXPECT_EQ(kTextSlotCount, 57);
+  EXPECT_EQ(kTextSlotCount, 122);
   std::set<std::string> names;
   for (int i = 0; i < kHintControlCount; ++i) {
     names.insert(TInterfaceTexts::controlName(HintControl(i)));

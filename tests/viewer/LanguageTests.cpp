@@ -4,11 +4,17 @@
 #include "PreviewTesting.h"
 
 #include "document/Report.h"
+#include "pdf/PdfArchive.h"
+#include "../printing/CupsTestServer.h"
+#include "printing/PrintOptionsDialog.h"
+#include "viewer/EmailEditor.h"
 #include "viewer/FindDialog.h"
 #include "viewer/FindToolbar.h"
 #include "viewer/InterfaceTexts.h"
 #include "viewer/PdfOptionsDialog.h"
 #include "viewer/PreviewFind.h"
+#include "viewer/PrintDialogWords.h"
+#include "viewer/SaveAsImageDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,7 +25,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTabWidget>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -118,7 +126,7 @@ TEST_F(LanguageTest, EachLanguageSetsItsEntriesAndLeavesTheOthers)
         for (int i = 0; i < kTextSlotCount; ++i)
             setSlots += texts().text(TextSlot(i)) != "left";
         EXPECT_EQ(setHints, englishOrBrazilian ? (language == 8 ? 25 : 24) : 22);
-        EXPECT_EQ(setSlots, englishOrBrazilian ? 57 : 53);
+        EXPECT_EQ(setSlots, englishOrBrazilian ? 122 : 118);
     }
 }
 
@@ -269,15 +277,32 @@ QString bare(QString text)
     return text;
 }
 
+// Names that read the same in every language: picture formats, archival
+// standards and mail protocols.
+bool aName(const QString& text)
+{
+    static const QStringList names = [] {
+        QStringList list{"BMP", "EMF", "GIF", "JPEG", "PNG", "TIFF", "SMTP", "MAPI"};
+        for (const std::string& standard : pdfConformanceNames())
+            list << QString::fromStdString(standard);
+        return list;
+    }();
+    return names.contains(text);
+}
+
 // Whether a shown text is the table's, filled in with numbers where the
 // table's text has places (%1 of %2), or no word at all (numbers, sizes and
-// their units), or a language's own name.
+// their units), or a language's own name, a name or a file's name (the
+// report's data); a title's parts joined by " - " each.
 bool fromTheTable(const QString& shown, const TInterfaceTexts& texts)
 {
     static const QRegularExpression noWord(QStringLiteral("^[0-9\\s.,%/x()+-]*(in|cm|mm)?$"));
+    static const QRegularExpression fileName(QStringLiteral(R"(\.[A-Z]{3}$)"));
     const QString text = bare(shown);
-    if (noWord.match(text).hasMatch())
+    if (noWord.match(text).hasMatch() || aName(text) || fileName.match(text).hasMatch())
         return true;
+    if (const QStringList parts = text.split(QStringLiteral(" - ")); parts.size() > 1)
+        return std::all_of(parts.begin(), parts.end(), [&](const QString& part) { return fromTheTable(part, texts); });
     std::vector<QString> table;
     for (int i = 0; i < kHintControlCount; ++i)
         table.push_back(texts.hint(HintControl(i)));
@@ -340,10 +365,14 @@ void menuTexts(QMenu& menu, std::vector<std::pair<QString, QString>>& seen)
 
 } // namespace
 
-// The viewer's window, its menus, the find toolbar and dialog and the side
-// panel: every word comes from the interface texts in each language.
+// The viewer's window, its menus, the find toolbar and dialog, the side
+// panel and the dialogs of the toolbar (PDF options on each tab, Save As
+// Image, e-mail, print without a printer): every word comes from the
+// interface texts in each language.
 TEST_F(LanguageTest, EveryWordTheViewerShowsComesFromTheTableInEachLanguage)
 {
+    const printtest::TCupsServerRedirect noPrinters{"/nonexistent/orv-language.sock"};
+    control.report().PdfSetup.DisplaySecurityOptions = true;
     addPages(3);
     put("DisplaySidePanel", 2);
     preview().find().open();
@@ -357,6 +386,22 @@ TEST_F(LanguageTest, EveryWordTheViewerShowsComesFromTheTableInEachLanguage)
             menuTexts(*menu, seen);
         TFindTextForm findDialog(texts());
         shownTexts(findDialog, seen);
+        TPdfOptionsDialog pdf(control.report(), texts(), ui, 1);
+        auto& tabs = *pdf.findChild<QTabWidget*>();
+        for (int tab = 0; tab < tabs.count(); ++tab) {
+            tabs.setCurrentIndex(tab);
+            shownTexts(pdf, seen);
+        }
+        TSaveAsImageDialog image(control.report(), texts(), ui);
+        shownTexts(image, seen);
+        TEmailEditor email(TEmailEditorKind::Smtp, control.report().EmailSetup, texts(), ui);
+        shownTexts(email, seen);
+        TPrintOptionsDialog print(control.report(), ui, nullptr, printDialogTexts(texts()));
+        TCurrentPrinter printer;
+        TPrintDialogPreset preset;
+        preset.pageCount = 3;
+        print.preset(preset, printer);
+        shownTexts(print, seen);
         ASSERT_GT(seen.size(), 40u);
         for (const auto& [text, where] : seen)
             EXPECT_TRUE(fromTheTable(text, texts())) << "\"" << text.toStdString() << "\" in " << where.toStdString();
