@@ -9,11 +9,6 @@ namespace orv {
 
 namespace {
 
-std::unique_ptr<TPdfVerbatim> referenceTo(int32_t objectNumber)
-{
-    return std::make_unique<TPdfVerbatim>(std::to_string(objectNumber) + " 0 R");
-}
-
 // [page /XYZ null top null]: the place, at the zoom the reader has.
 std::unique_ptr<TPdfVerbatim> explicitDestination(const TPdfPlace& place, const std::vector<int32_t>& pageObjects)
 {
@@ -70,19 +65,19 @@ void addOutline(TPdfXref& xref, TPdfDictionary& catalog, const std::vector<TPdfO
     }
     if (nodes.size() == 1)
         return;
-    auto numberOf = [&](int32_t node) { return nodes[static_cast<size_t>(node)].dictionary->objectNumber(); };
+    auto dictionaryOf = [&](int32_t node) -> TPdfDictionary& { return *nodes[static_cast<size_t>(node)].dictionary; };
     for (size_t i = 0; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
         TPdfDictionary& dictionary = *node.dictionary;
         if (node.parent >= 0)
-            dictionary.add("Parent", referenceTo(numberOf(node.parent)));
+            dictionary.addReference("Parent", dictionaryOf(node.parent));
         if (node.previous >= 0) {
-            dictionary.add("Prev", referenceTo(numberOf(node.previous)));
-            nodes[static_cast<size_t>(node.previous)].dictionary->add("Next", referenceTo(dictionary.objectNumber()));
+            dictionary.addReference("Prev", dictionaryOf(node.previous));
+            dictionaryOf(node.previous).addReference("Next", dictionary);
         }
         if (node.first >= 0) {
-            dictionary.add("First", referenceTo(numberOf(node.first)));
-            dictionary.add("Last", referenceTo(numberOf(node.last)));
+            dictionary.addReference("First", dictionaryOf(node.first));
+            dictionary.addReference("Last", dictionaryOf(node.last));
             dictionary.add("Count", std::make_unique<TPdfNumber>(node.descendants));
         }
     }

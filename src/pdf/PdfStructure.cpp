@@ -7,15 +7,6 @@
 
 namespace orv {
 
-namespace {
-
-std::unique_ptr<TPdfVerbatim> referenceTo(int32_t objectNumber)
-{
-    return std::make_unique<TPdfVerbatim>(std::to_string(objectNumber) + " 0 R");
-}
-
-} // namespace
-
 const std::vector<std::string>& pdfStructureRoles()
 {
     static const std::vector<std::string> roles{"H1",   "H2",      "H3",   "H4",      "H5",      "H6",
