@@ -51,22 +51,31 @@ bool mayFollowLink(const std::string& path, const struct stat& link)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == status.st_uid;
 }
 
-// The file a name stands for: a symbolic link is followed to the file it
-// names (even one that does not exist yet), so that writing replaces the
-// link's target and keeps the link. A link another user planted in a shared
-// folder is refused, whether its file exists or not.
-std::string followLinks(std::string path)
+// The file a name stands for, and its status when it exists.
+struct TLinkTarget {
+    std::string path;
+    bool exists = false;
+    struct stat status {};
+};
+
+// A symbolic link is followed to the file it names (even one that does not
+// exist yet), so that writing replaces the link's target and keeps the
+// link. A link another user planted in a shared folder is refused, whether
+// its file exists or not.
+TLinkTarget followLinks(std::string path)
 {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return path;
+        if (::lstat(path.c_str(), &status) != 0)
+            return {std::move(path), false, {}};
+        if (!S_ISLNK(status.st_mode))
+            return {std::move(path), true, status};
         if (!mayFollowLink(path, status))
             throw TFileWriteError(path, "a symbolic link of another user in a shared folder");
         std::string link(static_cast<size_t>(status.st_size > 0 ? status.st_size : PATH_MAX), '\0');
         const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
         if (length < 0)
-            return path;
+            return {std::move(path), false, {}};
         link.resize(static_cast<size_t>(length));
         path = link.starts_with('/') ? link : folderOf(path) + link;
     }
@@ -114,12 +123,14 @@ bool markInUse(int fd, const std::string& path)
 
 // Temporary names are "<stem><n>", the lowest n free. A temporary file that
 // no writer holds was left by an export that was killed; the next export to
-// the same name removes it. The names are probed one by one rather than
-// found by reading the folder, so that a write costs the same in a folder
-// of a million documents as in an empty one: the first kAlwaysProbed
-// numbers always (writers that ended leave gaps below a dead one's), then
-// on while names exist. The read lock is granted only when no writer's lock
-// remains.
+// the same name that finds the first name taken removes it (a killed
+// writer's file nearly always has the first name, and probing on every
+// write cost a run of many documents a tenth of its time). The names are
+// probed one by one rather than found by reading the folder, so that a
+// write costs the same in a folder of a million documents as in an empty
+// one: the first kAlwaysProbed numbers always (writers that ended leave
+// gaps below a dead one's), then on while names exist. The read lock is
+// granted only when no writer's lock remains.
 constexpr unsigned kAlwaysProbed = 8;
 constexpr unsigned kMostTemporaries = 1000;
 
@@ -146,17 +157,12 @@ void removeStaleTemporaries(const std::string& stemPath)
 
 } // namespace
 
-void refuseNonRegularFile(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        throw TFileWriteError(path, "not a regular file");
-}
-
 TAtomicFile::TAtomicFile(std::string targetPath)
-    : m_targetPath(followLinks(std::move(targetPath)))
 {
-    refuseNonRegularFile(m_targetPath);
+    const TLinkTarget target = followLinks(std::move(targetPath));
+    m_targetPath = target.path;
+    if (target.exists && !S_ISREG(target.status.st_mode))
+        throw TFileWriteError(m_targetPath, "not a regular file");
     const std::string folder = folderOf(m_targetPath);
     const std::string name = nameOf(m_targetPath);
     if (name.size() > kLongestName)
@@ -165,13 +171,10 @@ TAtomicFile::TAtomicFile(std::string targetPath)
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
         throw cannotWrite(m_targetPath, errno);
     m_stem = folder + temporaryStem(name);
-    removeStaleTemporaries(m_stem);
-
     // An existing file keeps its permissions; a new one gets the usual ones
     // (the umask applies).
-    struct stat existing {};
-    m_replaces = ::stat(m_targetPath.c_str(), &existing) == 0;
-    m_mode = existing.st_mode & 07777;
+    m_replaces = target.exists;
+    m_mode = target.status.st_mode & 07777;
 }
 
 TAtomicFile::~TAtomicFile()
@@ -194,42 +197,44 @@ void TAtomicFile::releaseLock()
 
 const std::string& TAtomicFile::create()
 {
-    if (!m_temporaryPath.empty())
-        return m_temporaryPath;
-    // Created exclusively, beside the target so that the rename stays on
-    // one file system.
-    for (unsigned attempt = 0; attempt < kMostTemporaries; ++attempt) {
-        std::string candidate = m_stem + std::to_string(attempt);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (m_replaces)
-                ::fchmod(fd, m_mode);
-            if (markInUse(fd, candidate)) {
-                m_lockFd = fd;
-                m_temporaryPath = std::move(candidate);
-                return m_temporaryPath;
-            }
-            ::close(fd); // removed as stale before it was locked: the next name
-            continue;
-        }
+    if (m_temporaryPath.empty() && !createNumbered(0)) {
         if (errno != EEXIST)
-            break;
+            throw cannotWrite(m_targetPath, errno);
+        removeStaleTemporaries(m_stem);
+        for (unsigned number = 0; number < kMostTemporaries && !createNumbered(number); ++number)
+            if (errno != EEXIST)
+                break;
+        if (m_temporaryPath.empty())
+            throw cannotWrite(m_targetPath, errno);
     }
-    throw cannotWrite(m_targetPath, errno);
+    return m_temporaryPath;
+}
+
+// Makes and locks the temporary file of that number, created exclusively
+// beside the target so that the rename stays on one file system. False
+// with errno EEXIST when the name is taken.
+bool TAtomicFile::createNumbered(unsigned number)
+{
+    std::string candidate = m_stem + std::to_string(number);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (m_replaces)
+        ::fchmod(fd, m_mode);
+    if (!markInUse(fd, candidate)) {
+        ::close(fd); // removed as stale before it was locked: the next name
+        errno = EEXIST;
+        return false;
+    }
+    m_lockFd = fd;
+    m_temporaryPath = std::move(candidate);
+    return true;
 }
 
 void TAtomicFile::write(std::string_view bytes)
 {
-    FILE* file = std::fopen(create().c_str(), "wb");
-    if (!file)
-        throw cannotWrite(m_targetPath, errno);
-    errno = 0;
-    const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno ? errno : EIO;
-    if (std::fclose(file) != 0)
-        throw cannotWrite(m_targetPath, complete ? errno : writeError);
-    if (!complete)
-        throw cannotWrite(m_targetPath, writeError);
+    append(bytes);
+    closeAppended();
 }
 
 std::string TAtomicFile::folder() const
@@ -238,10 +243,15 @@ std::string TAtomicFile::folder() const
     return folder.empty() ? std::string("./") : folder;
 }
 
+// A second descriptor of the file create() made and locked, not a second
+// open: reopening with O_TRUNC would make ext4 flush the file to disk when
+// it is closed, and a duplicate shares the lock, which closing it leaves in
+// place.
 int TAtomicFile::appendDescriptor()
 {
     if (m_appendFd < 0) {
-        m_appendFd = ::open(create().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        create();
+        m_appendFd = ::fcntl(m_lockFd, F_DUPFD_CLOEXEC, 0);
         if (m_appendFd < 0)
             throw cannotWrite(m_targetPath, errno);
     }

@@ -61,8 +61,8 @@ public:
     // The folder both names are in, with its trailing slash ("./" for the
     // current folder, so that it is never empty).
     std::string folder() const;
-    // Writes `bytes` as the whole content of the temporary file; throws
-    // when they cannot all be written.
+    // Writes `bytes` as the whole content of the temporary file, in place
+    // of appends; throws when they cannot all be written.
     void write(std::string_view bytes);
     // Adds to what the appends so far wrote, for content made piece by
     // piece (the file starts empty); throws when the disk refuses.
@@ -75,6 +75,7 @@ public:
     void commit();
 
 private:
+    bool createNumbered(unsigned number);
     int appendDescriptor();
     void closeAppended();
     void releaseLock();
@@ -91,9 +92,6 @@ private:
 
 // Writes a whole file through a temporary name renamed into place.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
-
-// Throws when `path` names an existing file that is not a regular file.
-void refuseNonRegularFile(const std::string& path);
 
 // The file an export writes for the name its caller gave (see
 // withExpectedExtension: "report.pdf" stays, "report" becomes "report.PDF").
