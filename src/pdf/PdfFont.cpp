@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -182,8 +183,22 @@ std::vector<int64_t> advancePixels(const TMeasuredFace& face, int32_t first, int
     return pixels;
 }
 
-// Registers the font descriptor: the face's flags, box and line metrics.
-TPdfDictionary& addDescriptor(TPdfXref& xref, const TMeasuredFace& face, const std::string& baseName)
+// What a simple font's dictionaries say about its face in one code page.
+// It is the same in every document, so it is worked out once a thread: a
+// run of one-page documents paid for it with every document.
+struct TSimpleFace {
+    TPdfFaceStyle style;
+    std::string baseName;
+    bool symbol = false;
+    int32_t firstChar = 32;
+    int32_t lastChar = 255;
+    std::array<int64_t, 256> widths{}; // from firstChar on, fixed point
+    std::string widthsText;
+    // The descriptor's entries after its type and name, preformatted.
+    std::vector<std::pair<const char*, std::string>> descriptor;
+};
+
+std::vector<std::pair<const char*, std::string>> descriptorEntries(const TMeasuredFace& face)
 {
     const MeasuringScale& scale = face.scale;
     const TFontFaceTables& tables = face.tables;
@@ -192,20 +207,59 @@ TPdfDictionary& addDescriptor(TPdfXref& xref, const TMeasuredFace& face, const s
     std::string box = "[";
     for (int32_t edge : {tables.xMin, tables.yMin, tables.xMax, tables.yMax})
         box += " " + std::to_string(scale.truncated(scale.pixels(edge)));
+    const auto number = [](int64_t value) { return std::to_string(value); };
+    return {{"Flags", number(descriptorFlags(tables))},
+            {"FontBBox", box + " ]"},
+            {"StemV", number(80)},
+            {"ItalicAngle", formatPdfReal(tables.italicAngle)},
+            {"CapHeight", number(scale.rounded(ascent))},
+            {"XHeight", number(scale.rounded(scale.pixels(tables.xHeight)))},
+            {"Ascent", number(scale.rounded(ascent))},
+            {"Descent", number(scale.rounded(-descent))},
+            {"Leading", number(scale.rounded(ascent + descent - scale.emPixels()))},
+            {"MaxWidth", number(scale.rounded(scale.pixels(tables.maximumWidth)))},
+            {"AvgWidth", number(scale.rounded(scale.pixels(tables.averageWidth)))}};
+}
+
+TSimpleFace measureSimpleFace(const std::string& key, int32_t codePage)
+{
+    const TMeasuredFace face(key);
+    TSimpleFace simple;
+    simple.style = face.style;
+    simple.baseName = withoutSpaces(key);
+    simple.symbol = face.tables.symbol;
+    simple.firstChar = face.tables.firstChar;
+    simple.lastChar = std::max(face.tables.lastChar, face.tables.firstChar);
+    // The Widths array lists truncated thousandths; measuring keeps them
+    // in fixed point.
+    std::vector<int64_t> listedWidths;
+    const std::vector<int64_t> pixels = advancePixels(face, simple.firstChar, simple.lastChar, codePage);
+    for (size_t i = 0; i < pixels.size() && i < simple.widths.size(); ++i) {
+        listedWidths.push_back(face.scale.truncated(pixels[i]));
+        simple.widths[i] = face.scale.fixedPoint(pixels[i]);
+    }
+    simple.widthsText = widthsText(listedWidths);
+    simple.descriptor = descriptorEntries(face);
+    return simple;
+}
+
+const TSimpleFace& simpleFace(const std::string& key, int32_t codePage)
+{
+    thread_local std::map<std::pair<std::string, int32_t>, TSimpleFace> measured;
+    auto [at, added] = measured.try_emplace({key, codePage});
+    if (added)
+        at->second = measureSimpleFace(key, codePage);
+    return at->second;
+}
+
+// Registers the font descriptor: the face's flags, box and line metrics.
+TPdfDictionary& addDescriptor(TPdfXref& xref, const TSimpleFace& face)
+{
     auto& descriptor = xref.addObject(std::make_unique<TPdfDictionary>());
     descriptor.addName("Type", "FontDescriptor");
-    descriptor.addName("FontName", baseName);
-    descriptor.add("Flags", preformatted(descriptorFlags(tables)));
-    descriptor.add("FontBBox", std::make_unique<TPdfVerbatim>(box + " ]"));
-    descriptor.add("StemV", preformatted(80));
-    descriptor.add("ItalicAngle", std::make_unique<TPdfVerbatim>(formatPdfReal(tables.italicAngle)));
-    descriptor.add("CapHeight", preformatted(scale.rounded(ascent)));
-    descriptor.add("XHeight", preformatted(scale.rounded(scale.pixels(tables.xHeight))));
-    descriptor.add("Ascent", preformatted(scale.rounded(ascent)));
-    descriptor.add("Descent", preformatted(scale.rounded(-descent)));
-    descriptor.add("Leading", preformatted(scale.rounded(ascent + descent - scale.emPixels())));
-    descriptor.add("MaxWidth", preformatted(scale.rounded(scale.pixels(tables.maximumWidth))));
-    descriptor.add("AvgWidth", preformatted(scale.rounded(scale.pixels(tables.averageWidth))));
+    descriptor.addName("FontName", face.baseName);
+    for (const auto& [name, value] : face.descriptor)
+        descriptor.add(name, std::make_unique<TPdfVerbatim>(value));
     return descriptor;
 }
 
@@ -264,36 +318,27 @@ TPdfFont::TPdfFont(TPdfXref& xref, const TPdfFontRequest& request)
     , m_codePage(request.codePage)
     , m_dictionary(xref.addObject(std::make_unique<TPdfDictionary>()))
 {
-    const TMeasuredFace face(m_key);
-    const std::string baseName = withoutSpaces(m_key);
-    m_firstChar = face.tables.firstChar;
-    m_lastChar = std::max(face.tables.lastChar, face.tables.firstChar);
-    // The Widths array lists truncated thousandths; measuring keeps them
-    // in fixed point.
-    const MeasuringScale& scale = face.scale;
-    std::vector<int64_t> listedWidths;
-    const std::vector<int64_t> pixels = advancePixels(face, m_firstChar, m_lastChar, m_codePage);
-    for (size_t i = 0; i < pixels.size() && i < m_widths.size(); ++i) {
-        listedWidths.push_back(scale.truncated(pixels[i]));
-        m_widths[i] = scale.fixedPoint(pixels[i]);
-    }
+    const TSimpleFace& face = simpleFace(m_key, m_codePage);
+    m_firstChar = face.firstChar;
+    m_lastChar = face.lastChar;
+    m_widths = face.widths;
 
     m_dictionary.addName("Type", "Font");
     m_dictionary.addName("Subtype", "TrueType");
     m_dictionary.addName("Name", m_resourceName);
-    m_dictionary.addName("BaseFont", baseName);
+    m_dictionary.addName("BaseFont", face.baseName);
     m_dictionary.add("FirstChar", preformatted(m_firstChar));
     m_dictionary.add("LastChar", preformatted(m_lastChar));
-    m_dictionary.add("Widths", std::make_unique<TPdfVerbatim>(widthsText(listedWidths)));
+    m_dictionary.add("Widths", std::make_unique<TPdfVerbatim>(face.widthsText));
     m_dictionary.add("Encoding", encodingOf(m_codePage));
 
-    TPdfDictionary& descriptor = addDescriptor(xref, face, baseName);
+    TPdfDictionary& descriptor = addDescriptor(xref, face);
     m_dictionary.addReference("FontDescriptor", descriptor);
     if (!request.embedProgram)
         return;
     // A symbol font's codes are its own, which a subset by character would
     // lose: it keeps its whole program.
-    if (!request.programRequired || face.tables.symbol) {
+    if (!request.programRequired || face.symbol) {
         embedProgram(xref, descriptor, face.style, request.programRequired);
         return;
     }
