@@ -20,11 +20,8 @@ public:
     static Digest digest(std::string_view bytes);
 
 private:
-    void transform(const uint8_t* block);
-
-    std::array<uint32_t, 4> m_state;
-    std::array<uint8_t, 64> m_block{};
-    uint64_t m_length = 0; // bytes fed so far
+    // OpenSSL's MD5 context, which copies as plain bytes.
+    alignas(8) std::array<unsigned char, 96> m_context;
 };
 
 } // namespace orv

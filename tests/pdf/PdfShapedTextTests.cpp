@@ -99,7 +99,7 @@ TEST(PdfPairShaper, PutsTogetherExactlyWhatShapingGives)
 
     // Marks and right-to-left text are left to shaping however often seen.
     TPdfPairShaper shaper({"DejaVu Sans", false, false});
-    for (const QString text : {QStringLiteral("cafe\u0301"), QStringLiteral("\u05e9\u05dc\u05d5\u05dd")}) {
+    for (const QString& text : {QStringLiteral("cafe\u0301"), QStringLiteral("\u05e9\u05dc\u05d5\u05dd")}) {
         shaper.shape(text);
         shaper.shape(text);
         TPdfShapedLine composed;
