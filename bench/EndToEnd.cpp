@@ -6,7 +6,7 @@
 //   orvreport-endtoend api PAGES LINES OUT [--text-only]  built through the C++ API, SaveToPDF
 //   orvreport-endtoend script PAGES LINES FILE            the same report as an orvreport script
 //   orvreport-endtoend onepage COUNT DIR                  COUNT one-page documents (a title, 20
-//                                                         lines, a box) from one reused control
+//                                                         lines, a box) from one reused engine
 //   orvreport-endtoend onepage-script FILE                one such document as an orvreport script
 //
 // --text-only leaves the shapes out, so that the memory the build takes is
@@ -64,7 +64,7 @@ double megabytes(int64_t bytes) { return static_cast<double>(bytes) / (1 << 20);
 int runApi(int pages, int lines, bool shapes, const std::string& out)
 {
     TScriptedUiServices ui;
-    TORVREP control(nullptr, TORVREP::Options{&ui, nullptr, false});
+    TReportEngine control(TReportEngine::Options{&ui, nullptr, false});
     const int64_t before = readProcessCounters()->workingSet;
     const Clock::time_point start = Clock::now();
     const double processorStart = processorSeconds();
@@ -119,7 +119,7 @@ int runApi(int pages, int lines, bool shapes, const std::string& out)
 // The one-page document: a bold title, 20 lines and a box round them.
 constexpr int kOnePageLines = 20;
 
-void addOnePage(TORVREP& control)
+void addOnePage(TReportEngine& control)
 {
     control.AddText("title", "Invoice 4711", kLeft, 0.7f, 6.5f, 0.3f, "Arial", 16, 0, 0xFFFFFF, "B");
     for (int line = 0; line < kOnePageLines; ++line)
@@ -128,10 +128,11 @@ void addOnePage(TORVREP& control)
     control.AddShape("box", 0.9f, 0.85f, 6.7f, 3.75f, 0x808080, 0xFFFFFF, 1, 0, 8, 1);
 }
 
+// The engine without a widget, as a host making documents in a run uses it.
 int runOnePage(int count, const std::string& dir)
 {
     TScriptedUiServices ui;
-    TORVREP control(nullptr, TORVREP::Options{&ui, nullptr, false});
+    TReportEngine control(TReportEngine::Options{&ui, nullptr, false});
     for (int document = 0; document < count; ++document) {
         if (document > 0)
             control.Clear();

@@ -28,35 +28,37 @@ const TAdvanceCache::Glyph& TAdvanceCache::glyph(char32_t c)
     return entry;
 }
 
-// The pair's shaped width less its two advances: kerning, or a ligature's
-// saving.
-float TAdvanceCache::kerning(char32_t left, char32_t right)
+float TAdvanceCache::measurePair(char32_t left, char32_t right)
 {
-    auto measurePair = [&] {
-        const char16_t pair[] = {static_cast<char16_t>(left), static_cast<char16_t>(right)};
-        const QString text(reinterpret_cast<const QChar*>(pair), 2);
-        return static_cast<float>(m_metrics.horizontalAdvance(text)) - glyph(left).advance - glyph(right).advance;
-    };
-    auto numberOf = [this](char32_t c) {
-        uint8_t& number = m_numberOf[c];
-        if (number == 0 && m_numbered < kNumbered)
-            number = static_cast<uint8_t>(++m_numbered);
-        return number;
-    };
-    const uint8_t leftNumber = numberOf(left);
-    const uint8_t rightNumber = numberOf(right);
+    const char16_t pair[] = {static_cast<char16_t>(left), static_cast<char16_t>(right)};
+    const QString text(reinterpret_cast<const QChar*>(pair), 2);
+    return static_cast<float>(m_metrics.horizontalAdvance(text)) - glyph(left).advance - glyph(right).advance;
+}
+
+uint8_t TAdvanceCache::numberOf(char32_t c)
+{
+    uint8_t& number = m_numberOf[c];
+    if (number == 0 && m_numbered < kNumbered)
+        number = static_cast<uint8_t>(++m_numbered);
+    return number;
+}
+
+// The pair's shaped width less its two advances: kerning, or a ligature's
+// saving. Pairs of numbered characters sit in the square table.
+float TAdvanceCache::kerning(char32_t left, uint8_t leftNumber, char32_t right, uint8_t rightNumber)
+{
     if (leftNumber != 0 && rightNumber != 0) {
         if (m_numberedKerning.empty())
             m_numberedKerning.assign(kNumbered * kNumbered, std::numeric_limits<float>::quiet_NaN());
         float& kern = m_numberedKerning[(leftNumber - 1u) * kNumbered + (rightNumber - 1u)];
         if (std::isnan(kern))
-            kern = measurePair();
+            kern = measurePair(left, right);
         return kern;
     }
     const uint32_t key = static_cast<uint32_t>(left) << 16 | static_cast<uint32_t>(right);
     if (const float* known = m_kerning.find(key))
         return *known;
-    const float kern = measurePair();
+    const float kern = measurePair(left, right);
     m_kerning.insert(key, kern);
     return kern;
 }
@@ -80,21 +82,37 @@ int TAdvanceCache::alphabet(char32_t c)
 
 std::optional<TAdvanceCache::Extent> TAdvanceCache::measure(std::u32string_view text)
 {
+    // The alphabets of the simple characters, looked up rather than worked
+    // out: measuring is most of what laying out a line of text costs.
+    static const std::array<int8_t, kLastSimple + 1> alphabets = [] {
+        std::array<int8_t, kLastSimple + 1> table{};
+        for (char32_t c = 0; c <= kLastSimple; ++c)
+            table[c] = static_cast<int8_t>(alphabet(c));
+        return table;
+    }();
     Extent extent;
     char32_t previous = 0;
+    uint8_t previousNumber = 0;
     int lineAlphabet = 0;
     for (const char32_t c : text) {
-        const int letters = alphabet(c);
+        const int letters = c <= kLastSimple ? alphabets[c] : -1;
         if (letters < 0 || (letters > 0 && lineAlphabet > 0 && letters != lineAlphabet))
             return std::nullopt;
         if (letters > 0)
             lineAlphabet = letters;
-        const Glyph& measured = glyph(c);
+        // The lookups inline, the measuring of what was not met yet not.
+        const Glyph& measured = m_glyphs[c].advance < 0 ? glyph(c) : m_glyphs[c];
         extent.advance += measured.advance;
         extent.overhang = std::max<double>(extent.overhang, measured.overhang);
-        if (previous != 0)
-            extent.advance += kerning(previous, c);
+        const uint8_t number = m_numberOf[c] != 0 ? m_numberOf[c] : numberOf(c);
+        if (previous != 0) {
+            const float* kern = previousNumber != 0 && number != 0 && !m_numberedKerning.empty()
+                ? &m_numberedKerning[(previousNumber - 1u) * kNumbered + (number - 1u)]
+                : nullptr;
+            extent.advance += kern && !std::isnan(*kern) ? *kern : kerning(previous, previousNumber, c, number);
+        }
         previous = c;
+        previousNumber = number;
     }
     return extent;
 }

@@ -47,7 +47,9 @@ private:
         float overhang = 0;
     };
     const Glyph& glyph(char32_t c);
-    float kerning(char32_t left, char32_t right);
+    uint8_t numberOf(char32_t c);
+    float kerning(char32_t left, uint8_t leftNumber, char32_t right, uint8_t rightNumber);
+    float measurePair(char32_t left, char32_t right);
 
     QFont m_font;
     QFontMetricsF m_metrics;
