@@ -151,14 +151,19 @@ void TBatchRun::startWorker(Slot& slot)
 
 void TBatchRun::feed(Slot& slot, size_t window)
 {
-    while (slot.inFlight.size() < window && m_next < m_jobs.size()) {
-        const Job& job = m_jobs[m_next];
+    while (!slot.retiring && slot.inFlight.size() < window && rowsToHandOut()) {
+        const size_t index = m_returned.empty() ? m_next : m_returned.front();
+        const Job& job = m_jobs[index];
         if (!slot.process->send(compact({{"row", double(job.row)}, {"name", job.name}, {"fields", job.fields}})))
             return; // it ended: its end is read next
-        slot.inFlight.push_back(m_next++);
+        if (m_returned.empty())
+            ++m_next;
+        else
+            m_returned.pop_front();
+        slot.inFlight.push_back(index);
     }
     // A sender takes every row before it answers.
-    if (!m_local && m_next == m_jobs.size())
+    if (!m_local && !rowsToHandOut())
         slot.process->closeInput();
 }
 
@@ -170,7 +175,7 @@ void TBatchRun::runJobs(size_t count, size_t window)
         std::vector<pollfd> descriptors;
         std::vector<Slot*> polled;
         for (Slot& slot : workers) {
-            if (!slot.process && m_next < m_jobs.size())
+            if (!slot.process && rowsToHandOut())
                 startWorker(slot);
             if (!slot.process)
                 continue;
@@ -193,10 +198,14 @@ void TBatchRun::runJobs(size_t count, size_t window)
             failedStarts = answeredBefore || slot.made > 0 ? 0 : failedStarts + 1;
             const std::string ending = workerEnded(slot);
             // Rows not yet handed out fail when no worker can take them.
-            if (!m_local || failedStarts >= kFailedStartsAllowed)
-                for (; m_next < m_jobs.size(); ++m_next, ++m_finished)
-                    fail(m_jobs[m_next].row, m_jobs[m_next].name, "no worker could take the row: the last ended with "
-                                                                      + ending, m_jobs[m_next].fields);
+            if (!m_local || failedStarts >= kFailedStartsAllowed) {
+                for (; m_next < m_jobs.size(); ++m_next)
+                    m_returned.push_back(m_next);
+                for (; !m_returned.empty(); m_returned.pop_front(), ++m_finished) {
+                    const Job& job = m_jobs[m_returned.front()];
+                    fail(job.row, job.name, "no worker could take the row: the last ended with " + ending, job.fields);
+                }
+            }
         }
         m_progress->update(m_finished);
     }
@@ -220,7 +229,9 @@ void TBatchRun::take(Slot& slot, const QByteArray& line)
         fail(done.row, done.name, answer["error"].toString().toStdString(), done.fields);
     else
         ++m_written;
-    if (m_local && slot.inFlight.empty() && wornOut(slot, answer["rss"].toInteger()))
+    if (m_local && wornOut(slot, answer["rss"].toInteger()))
+        slot.retiring = true;
+    if (slot.retiring && slot.inFlight.empty())
         slot.process.reset();
 }
 
@@ -233,11 +244,15 @@ bool TBatchRun::wornOut(const Slot& slot, int64_t rssKb) const
 std::string TBatchRun::workerEnded(Slot& slot)
 {
     const std::string ending = slot.process->wait();
-    for (const size_t index : slot.inFlight) {
-        fail(m_jobs[index].row, m_jobs[index].name, "the worker ended (" + ending + ") while making this document",
-             m_jobs[index].fields);
+    // A local worker makes its rows in the order sent: the first was being
+    // made, the others had not begun. A sender's rows all went unanswered.
+    const size_t unfinished = m_local ? std::min<size_t>(1, slot.inFlight.size()) : slot.inFlight.size();
+    for (size_t at = 0; at < unfinished; ++at) {
+        const Job& job = m_jobs[slot.inFlight[at]];
+        fail(job.row, job.name, "the worker ended (" + ending + ") while making this document", job.fields);
         ++m_finished;
     }
+    m_returned.insert(m_returned.begin(), slot.inFlight.begin() + unfinished, slot.inFlight.end());
     slot.inFlight.clear();
     slot.process.reset();
     return ending;
@@ -298,7 +313,9 @@ int TBatchRun::run()
     m_local = m_options.broker.empty();
     m_progress = std::make_unique<TBatchProgress>(m_jobs.size(), m_err, isatty(STDERR_FILENO));
     try {
-        runJobs(m_local ? m_options.workers : 1, m_local ? 1 : SIZE_MAX);
+        // A local worker holds the row it makes and the next, so that it
+        // never waits for this process to hand it work; a sender takes all.
+        runJobs(m_local ? m_options.workers : 1, m_local ? 2 : SIZE_MAX);
     } catch (const std::exception& e) {
         m_progress->finish();
         m_err << "orvreport batch: " << e.what() << '\n';

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -48,8 +49,9 @@ private:
     };
     struct Slot {
         std::unique_ptr<TWorkerProcess> process;
-        std::vector<size_t> inFlight; // indexes of m_jobs
+        std::vector<size_t> inFlight; // indexes of m_jobs, in the order sent
         uint64_t made = 0;
+        bool retiring = false; // worn out: takes no more rows, ends when idle
     };
 
     TBatchRows readRows() const;
@@ -62,8 +64,10 @@ private:
     void runJobs(size_t count, size_t window);
     void feed(Slot& slot, size_t window);
     void take(Slot& slot, const QByteArray& line);
-    // Fails the rows it held; gives how it ended.
+    // Fails the row it was making and hands the rows waiting behind it to
+    // the next worker; gives how it ended.
     std::string workerEnded(Slot& slot);
+    bool rowsToHandOut() const { return !m_returned.empty() || m_next < m_jobs.size(); }
     bool wornOut(const Slot& slot, int64_t rssKb) const;
     void fail(int64_t row, const QString& name, const std::string& message, const QJsonObject& fields);
     void writeReport(double seconds);
@@ -79,6 +83,7 @@ private:
     size_t m_written = 0;
     size_t m_skipped = 0;
     size_t m_next = 0;     // the next job to hand out
+    std::deque<size_t> m_returned; // jobs of a worker that ended, handed out first
     size_t m_finished = 0; // jobs answered
     bool m_local = true;
     std::unique_ptr<TBatchProgress> m_progress;

@@ -120,8 +120,11 @@ TEST(BatchCommand, TwoWorkersMakeEveryRowsDocumentAndListTheRowThatFailed)
     const CommandRun rerun = batch(arguments);
     EXPECT_EQ(rerun.exitCode, 1);
     EXPECT_TRUE(contains(rerun.out, "0 written, 99 skipped, 1 failed")) << rerun.out;
-    const CommandRun forced = batch(arguments << "--force");
+    // Workers recycled every third document, with the next row already
+    // handed to them, still make every row once.
+    const CommandRun forced = batch(arguments << "--force" << "--max-docs" << "3");
     EXPECT_TRUE(contains(forced.out, "99 written, 0 skipped, 1 failed")) << forced.out;
+    EXPECT_EQ(documentTexts(out).size(), 99u);
 }
 
 TEST(BatchCommand, NamesAreSafeAndDistinctAndJsonNumbersStayNumbers)
