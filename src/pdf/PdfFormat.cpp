@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,16 +57,37 @@ std::string formatPdfReal(double value)
     return result;
 }
 
+namespace {
+
+// The hundredths a content number shows, rounded half up in extended
+// precision; nothing from 10^15 on. Most values lie far from a rounding
+// boundary, where double precision finds the same count without the slow
+// extended arithmetic.
+std::optional<int64_t> hundredthsOf(double value)
+{
+    const double scaled = value * 100 + 0.5;
+    const double steps = std::trunc(scaled);
+    const double fraction = std::fabs(scaled - steps);
+    if (std::fabs(scaled) < 1e9 && fraction > 1e-6 && fraction < 1 - 1e-6)
+        return static_cast<int64_t>(steps);
+    const long double exact = std::trunc(static_cast<long double>(value) * 100 + 0.5L);
+    if (!(std::fabs(exact) < 1e15L))
+        return std::nullopt;
+    return static_cast<int64_t>(exact);
+}
+
+} // namespace
+
 void appendContentNumber(std::string& out, double value)
 {
-    const long double steps = std::trunc(static_cast<long double>(value) * 100 + 0.5L);
-    if (!(std::fabs(steps) < 1e15L)) {
-        out += formatPdfReal(static_cast<double>(steps / 100));
+    const std::optional<int64_t> steps = hundredthsOf(value);
+    if (!steps) {
+        out += formatPdfReal(static_cast<double>(std::trunc(static_cast<long double>(value) * 100 + 0.5L) / 100));
         return;
     }
     // Below 10^15 hundredths the general form shows every digit of the step
     // count, so it is written from the integer directly.
-    const int64_t hundredths = static_cast<int64_t>(steps);
+    const int64_t hundredths = *steps;
     const uint64_t magnitude = static_cast<uint64_t>(hundredths < 0 ? -hundredths : hundredths);
     char digits[24];
     char* end = digits;
