@@ -105,8 +105,6 @@ Variant TReportEngine::SaveToPDF(Variant& cFileName, bool lOpenFile, int32_t nSt
                 return Variant(int32_t{-2});
             request.fileName = d->report->PdfSetup.FileName;
         }
-        if (!request.fileName.empty())
-            request.fileName = outputFileName(request.fileName, ".PDF");
         request.firstPage = nStartPage;
         request.lastPage = nEndPage;
         const std::string used = exportPdfFile(*d->report, *d->ui, request);

@@ -111,14 +111,16 @@ bool lockWholeFile(int fd, short type)
 // exists under that name. A lock means the same to every process sharing the
 // folder, whatever PID namespace it runs in (a process id does not), and
 // the kernel drops it when the writer dies. False when a cleaner took the
-// new file for a stale one before the lock was in place; a file system that
-// keeps no locks leaves the file unlocked, and then no cleaner can lock it
-// either.
-bool markInUse(int fd, const std::string& path)
+// new file for a stale one and removed it before the lock was in place (the
+// file then has no name left; asking the open file spares a look-up in the
+// folder); a file system that keeps no locks leaves the file unlocked, and
+// then no cleaner can lock it either.
+bool markInUse(int fd)
 {
     if (!lockWholeFile(fd, F_WRLCK))
         return errno != EAGAIN && errno != EACCES;
-    return namesOpenFile(path, fd);
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_nlink > 0;
 }
 
 // Temporary names are "<stem><n>", the lowest n free. A temporary file that
@@ -221,7 +223,7 @@ bool TAtomicFile::createNumbered(unsigned number)
         return false;
     if (m_replaces)
         ::fchmod(fd, m_mode);
-    if (!markInUse(fd, candidate)) {
+    if (!markInUse(fd)) {
         ::close(fd); // removed as stale before it was locked: the next name
         errno = EEXIST;
         return false;
