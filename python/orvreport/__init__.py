@@ -12,7 +12,6 @@ IntEnum classes here (BarCode, Paper, Align ...), accepted wherever a number is.
 """
 
 import enum
-import inspect
 import operator
 import os
 from decimal import Decimal
@@ -32,14 +31,24 @@ def _annotation(text: str) -> Any:
 class _Method:
     """An operation of Engine as the class shows it: its signature and
     docstring for help() and inspect. On an engine the attribute is the
-    engine's own Operation; called on the class it takes the engine first."""
+    engine's own Operation; called on the class it takes the engine first.
+    The signature is made when first asked for: making all of them cost
+    every program a fifth of its import."""
 
-    def __init__(self, name: str, doc: str, signature: inspect.Signature) -> None:
+    def __init__(self, name: str, doc: str, params: list, result: str) -> None:
         self.__name__ = name
         self.__qualname__ = "Engine." + name
         self.__module__ = __name__
         self.__doc__ = doc
-        self.__signature__ = signature
+        self._params = params
+        self._result = result
+        self._signature = None
+
+    @property
+    def __signature__(self) -> "inspect.Signature":
+        if self._signature is None:
+            self._signature = _signature(self._params, self._result)
+        return self._signature
 
     def __get__(self, engine: Any, owner: Any = None) -> Any:
         return self if engine is None else getattr(engine, self.__name__)
@@ -51,7 +60,9 @@ class _Method:
         return f"<orvreport operation Engine.{self.__name__}{self.__signature__}>"
 
 
-def _signature(params: list, result: str) -> inspect.Signature:
+def _signature(params: list, result: str) -> "inspect.Signature":
+    import inspect
+
     parameters = [inspect.Parameter("self", inspect.Parameter.POSITIONAL_OR_KEYWORD)]
     for name, annotation, required, default, _by_reference in params:
         parameters.append(inspect.Parameter(
@@ -73,7 +84,7 @@ def _describe_operations() -> None:
     properties: dict = {}
     for name, kind, doc, result, params in _operations():
         if kind == "method":
-            setattr(Engine, name, _Method(name, doc, _signature(params, result)))
+            setattr(Engine, name, _Method(name, doc, params, result))
         else:
             entry = properties.setdefault(name, {"doc": doc})
             entry[kind] = True
@@ -86,7 +97,7 @@ def _describe_operations() -> None:
         setattr(Engine, name, property(getter, setter, None, entry["doc"]))
 
 
-def _bound_signature(operation: Operation) -> inspect.Signature:
+def _bound_signature(operation: Operation) -> "inspect.Signature":
     signature = getattr(Engine, operation.name).__signature__
     return signature.replace(parameters=list(signature.parameters.values())[1:])
 
