@@ -121,32 +121,40 @@ std::string hexDigits(std::string_view bytes)
 
 void appendEscapedLiteral(std::string& out, std::string_view bytes)
 {
-    for (char c : bytes) {
+    // Runs of characters that need no escape are copied whole.
+    const auto plain = [](char c) {
+        return c != '(' && c != ')' && c != '\\' && c != '\r' && c != '\n' && c != '\t' && c != '\b' && c != '\f';
+    };
+    out.reserve(out.size() + bytes.size() + 8);
+    for (size_t at = 0; at < bytes.size();) {
+        size_t run = at;
+        while (run < bytes.size() && plain(bytes[run]))
+            ++run;
+        out.append(bytes.data() + at, run - at);
+        if (run == bytes.size())
+            return;
+        const char c = bytes[run];
+        out += '\\';
         switch (c) {
-        case '(':
-        case ')':
-        case '\\':
-            out += '\\';
-            out += c;
-            break;
         case '\r':
-            out += "\\r";
+            out += 'r';
             break;
         case '\n':
-            out += "\\n";
+            out += 'n';
             break;
         case '\t':
-            out += "\\t";
+            out += 't';
             break;
         case '\b':
-            out += "\\b";
+            out += 'b';
             break;
         case '\f':
-            out += "\\f";
+            out += 'f';
             break;
         default:
             out += c;
         }
+        at = run + 1;
     }
 }
 

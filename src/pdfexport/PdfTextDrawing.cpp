@@ -53,8 +53,10 @@ std::vector<TShownLine> linesOf(const TReportObject& object, std::string utf8)
     const bool laidOut = object.LineCount >= 2 && object.textMode() != TTextMode::OwnLineBreaks;
     std::vector<TShownLine> lines;
     // Most texts are one line of well-formed UTF-8: that is their one line
-    // as it stands, with no round trip through code points.
-    if (!laidOut && utf8.find_first_of("\r\n") == std::string::npos && isWellFormedUtf8(utf8)) {
+    // as it stands, with no round trip through code points. (find_first_of
+    // would look each character up in the set with a call of its own.)
+    const auto breaksLine = [](char c) { return c == '\r' || c == '\n'; };
+    if (!laidOut && std::none_of(utf8.begin(), utf8.end(), breaksLine) && isWellFormedUtf8(utf8)) {
         lines.push_back({std::move(utf8), true});
         return lines;
     }

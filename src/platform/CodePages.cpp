@@ -186,6 +186,7 @@ bool appendInCodePage(std::string_view utf8, int32_t codePage, std::string& out)
         return true;
     }
     const ReverseTable& table = reverseTable(codePage);
+    out.reserve(before + utf8.size());
     bool fits = true;
     const bool wellFormed = visitWellFormedUtf8(utf8, [&](char32_t c) {
         const uint8_t byte = c < 128 ? static_cast<uint8_t>(c) : table.byteOf(c);
