@@ -190,15 +190,18 @@ static void BM_EndToEndAgainstPeers(benchmark::State& state)
 BENCHMARK(BM_EndToEndAgainstPeers)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One-page documents (a title, 20 lines, a box) a second of whole-process
-// processor time, start-up included: ORV_BENCH_DOCS documents a process
-// through the C++ API (one control cleared between documents), the Python
-// module, ReportLab and the plain libharu program, and ORV_BENCH_PROCESSES
-// script-host processes of one document each. Targets: python/reportlab
-// at least 3, api/libharu at least 1.
+// processor time, start-up included: ORV_BENCH_DOCS documents (default
+// 2,000, a short run of a batch) a process through the C++ API (one engine
+// cleared between documents), the Python module, ReportLab and the plain
+// libharu program, and ORV_BENCH_PROCESSES script-host processes of one
+// document each. Each round also runs every many-document contender for a
+// single document: its start-up ("start ms"), and the rate once started
+// ("started docs/s": the other documents over the processor time they
+// added). Targets: python/reportlab at least 3, api/libharu at least 1.
 static void BM_OnePageDocuments(benchmark::State& state)
 {
     const int rounds = setting("ORV_BENCH_ROUNDS", 5);
-    const int documents = setting("ORV_BENCH_DOCS", 500);
+    const int documents = setting("ORV_BENCH_DOCS", 2000);
     const int processes = setting("ORV_BENCH_PROCESSES", 10);
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
@@ -214,50 +217,71 @@ static void BM_OnePageDocuments(benchmark::State& state)
         std::vector<std::string> command;
         int runs;      // processes a round
         int documents; // documents a process
-        std::vector<double> rates;
+        std::vector<double> rates, startups, startedRates;
     };
     std::vector<Peer> peers = {
-        {"api", {ORV_ENDTOEND, "onepage", count, base}, 1, documents, {}},
-        {"python", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/python/onepage.py", count, base}, 1, documents, {}},
-        {"script", {ORV_SCRIPT_HOST, "run", script}, processes, 1, {}},
-        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_onepage.py", count, base}, 1, documents, {}},
+        {"api", {ORV_ENDTOEND, "onepage", count, base}, 1, documents, {}, {}, {}},
+        {"python", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/python/onepage.py", count, base}, 1, documents, {}, {}, {}},
+        {"script", {ORV_SCRIPT_HOST, "run", script}, processes, 1, {}, {}, {}},
+        {"reportlab", {"/usr/bin/python3", ORV_SOURCE_DIR "/bench/reportlab_onepage.py", count, base}, 1, documents, {}, {}, {}},
 #ifdef ORV_PLAIN_HARU
-        {"libharu", {ORV_PLAIN_HARU, "onepage", count, base}, 1, documents, {}},
+        {"libharu", {ORV_PLAIN_HARU, "onepage", count, base}, 1, documents, {}, {}, {}},
 #endif
     };
     // Every document goes to a file of its own in a fresh folder: a file
     // written over an existing one makes ext4 flush it to disk on close,
     // which would measure the disk.
     int folders = 0;
+    auto processorSeconds = [&](std::vector<std::string> command, const std::string& documentCount) {
+        const std::string folder = base + "/" + std::to_string(++folders);
+        mkdir(folder.c_str(), 0700);
+        std::replace(command.begin(), command.end(), base, folder);
+        std::replace(command.begin(), command.end(), count, documentCount);
+        std::remove((script + ".pdf").c_str());
+        const ChildRun child = runChild(command);
+        std::filesystem::remove_all(folder);
+        return child.succeeded ? std::optional<double>(child.cpuSeconds) : std::nullopt;
+    };
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             for (Peer& peer : peers) {
                 double cpu = 0;
-                const std::string folder = base + "/" + std::to_string(++folders);
-                mkdir(folder.c_str(), 0700);
-                std::vector<std::string> command = peer.command;
-                std::replace(command.begin(), command.end(), base, folder);
                 for (int run = 0; run < peer.runs; ++run) {
-                    std::remove((script + ".pdf").c_str());
-                    const ChildRun child = runChild(command);
-                    if (!child.succeeded) {
+                    const std::optional<double> seconds = processorSeconds(peer.command, count);
+                    if (!seconds) {
                         state.SkipWithError(("the " + peer.name + " run failed").c_str());
                         return;
                     }
-                    cpu += child.cpuSeconds;
+                    cpu += *seconds;
                 }
-                std::filesystem::remove_all(folder);
                 peer.rates.push_back(peer.runs * peer.documents / cpu);
+                if (peer.documents == 1)
+                    continue;
+                const std::optional<double> startup = processorSeconds(peer.command, "1");
+                if (!startup) {
+                    state.SkipWithError(("the one-document " + peer.name + " run failed").c_str());
+                    return;
+                }
+                peer.startups.push_back(*startup);
+                peer.startedRates.push_back((peer.documents - 1) / std::max(1e-6, cpu - *startup));
             }
         }
     }
-    std::map<std::string, double> rate;
-    for (const Peer& peer : peers)
+    std::map<std::string, double> rate, started;
+    for (const Peer& peer : peers) {
         state.counters[peer.name + " docs/s"] = rate[peer.name] = median(peer.rates);
+        if (peer.startups.empty())
+            continue;
+        state.counters[peer.name + " start ms"] = median(peer.startups) * 1000;
+        state.counters[peer.name + " started docs/s"] = started[peer.name] = median(peer.startedRates);
+    }
     state.counters["python/reportlab"] = rate["python"] / rate["reportlab"];
+    state.counters["python/reportlab started"] = started["python"] / started["reportlab"];
     state.counters["api/reportlab"] = rate["api"] / rate["reportlab"];
-    if (rate.count("libharu"))
+    if (rate.count("libharu")) {
         state.counters["api/libharu"] = rate["api"] / rate["libharu"];
+        state.counters["api/libharu started"] = started["api"] / started["libharu"];
+    }
 }
 BENCHMARK(BM_OnePageDocuments)->Unit(benchmark::kSecond)->Iterations(1);
 
