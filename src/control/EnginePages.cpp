@@ -117,14 +117,14 @@ void TReportEngine::put_MediaType(int32_t value)
 
 Variant TReportEngine::get_PageForm()
 {
-    return runTrapped([&] { return Variant(d->report->viewPage().FormName); });
+    return runTrapped([&] { return Variant(d->report->viewPage().Parts->FormName); });
 }
 
 void TReportEngine::put_PageForm(const Variant& value)
 {
     runTrapped([&] {
         if (value.isString())
-            d->report->viewPage().FormName = value.toString();
+            d->report->viewPage().Parts.edit().FormName = value.toString();
     });
 }
 

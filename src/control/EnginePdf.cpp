@@ -86,10 +86,10 @@ TObjectTag& objectTag(TPageObject& page, const std::string& name, const char* op
                                    [&](const TReportObject& object) { return object.Name == name; });
     if (!named)
         throw std::invalid_argument(std::string(operation) + ": the draw page has no object named \"" + name + "\"");
-    for (TObjectTag& tag : page.ObjectTags)
+    for (TObjectTag& tag : page.Parts.edit().ObjectTags)
         if (tag.Name == name)
             return tag;
-    return page.ObjectTags.emplace_back(TObjectTag{name, {}, {}, {}});
+    return page.Parts.edit().ObjectTags.emplace_back(TObjectTag{name, {}, {}, {}});
 }
 
 } // namespace
@@ -252,7 +252,7 @@ void TReportEngine::AddBookmark(const std::string& cTitle, int32_t nLevel, float
         if (nLevel < 1 || nLevel > 6)
             throw std::invalid_argument("AddBookmark: the level is 1 .. 6, not " + std::to_string(nLevel));
         TPageObject& page = d->report->drawPage();
-        page.Bookmarks.push_back({cTitle, nLevel, std::max(0.0f, nVPos), page.objectCount()});
+        page.Parts.edit().Bookmarks.push_back({cTitle, nLevel, std::max(0.0f, nVPos), page.objectCount()});
     });
 }
 

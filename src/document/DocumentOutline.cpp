@@ -16,9 +16,9 @@ int32_t headingLevel(const std::string& role)
 namespace {
 
 // The heading level that a tag gives an object's name, 0 for none.
-int32_t taggedLevel(const TPageObject& page, const std::string& name)
+int32_t taggedLevel(const TPageObject& page, std::string_view name)
 {
-    for (const TObjectTag& tag : page.ObjectTags)
+    for (const TObjectTag& tag : page.Parts->ObjectTags)
         if (tag.Name == name)
             return headingLevel(tag.Role);
     return 0;
@@ -27,12 +27,12 @@ int32_t taggedLevel(const TPageObject& page, const std::string& name)
 void addPageOutline(const TPageObject& page, int32_t pageNumber, TOutlineSource source,
                     std::vector<TOutlineEntry>& outline)
 {
-    auto bookmark = source == TOutlineSource::HeadingsOnly ? page.Bookmarks.end() : page.Bookmarks.begin();
+    auto bookmark = source == TOutlineSource::HeadingsOnly ? page.Parts->Bookmarks.end() : page.Parts->Bookmarks.begin();
     auto addBookmarksBefore = [&](int32_t objectIndex) {
-        for (; bookmark != page.Bookmarks.end() && bookmark->ObjectsBefore <= objectIndex; ++bookmark)
+        for (; bookmark != page.Parts->Bookmarks.end() && bookmark->ObjectsBefore <= objectIndex; ++bookmark)
             outline.push_back({bookmark->Title, bookmark->Level, pageNumber, bookmark->VPos});
     };
-    const bool headings = source != TOutlineSource::BookmarksOnly && !page.ObjectTags.empty();
+    const bool headings = source != TOutlineSource::BookmarksOnly && !page.Parts->ObjectTags.empty();
     for (int32_t i = 0; headings && i < page.objectCount(); ++i) {
         const TReportObject& object = page.Objects[static_cast<size_t>(i)];
         if (object.ObjType != ObjType::Text || object.Text.empty())

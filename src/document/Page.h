@@ -41,26 +41,33 @@ struct TTableObjectRole {
     uint8_t Part = 0;
 };
 
-// One page of the report: its size, paper settings, watermark, its report
-// objects in insertion (= drawing) order and the charts they place.
-struct TPageObject {
-    std::vector<TReportObject> Objects;
+// What few pages carry, kept apart from the page so that a page of a large
+// report pays 16 bytes for it: structure tags, outline entries, a printer
+// form name and what tables note.
+struct TPageParts {
     std::vector<TObjectTag> ObjectTags; // by object name, few
     std::vector<TBookmark> Bookmarks;
-    std::vector<TChartObject> Charts; // chart n (1-based) is item n - 1
-    TCopyOnWrite<TWaterMarkObject> WaterMark; // the default one shared until a page changes it
-    double Width = 8.5;  // inches
-    double Height = 11;  // inches
-    int32_t PaperBin = 0;
-    int32_t Orientation = 1; // 1 portrait, 2 landscape (width >= height)
-    int32_t MediaType = 0;
-    int16_t PaperSize = 1;
     std::string FormName;
     // Objects (indices into Objects, ascending) that a table copies onto
     // each page it adds after this one: page headers, footers, numbers.
     std::vector<int32_t> RepeatedObjects;
     // The roles of the objects a table placed here, in object order.
     std::vector<TTableObjectRole> TableRoles;
+};
+
+// One page of the report: its size, paper settings, watermark, its report
+// objects in insertion (= drawing) order and the charts they place.
+struct TPageObject {
+    std::vector<TReportObject> Objects;
+    std::vector<TChartObject> Charts; // chart n (1-based) is item n - 1
+    TCopyOnWrite<TWaterMarkObject> WaterMark; // the default one shared until a page changes it
+    TCopyOnWrite<TPageParts> Parts; // the shared empty parts until a page gets some
+    double Width = 8.5;  // inches
+    double Height = 11;  // inches
+    int32_t PaperBin = 0;
+    int32_t Orientation = 1; // 1 portrait, 2 landscape (width >= height)
+    int32_t MediaType = 0;
+    int16_t PaperSize = 1;
 
     int32_t objectCount() const { return static_cast<int32_t>(Objects.size()); }
 

@@ -57,12 +57,20 @@ int32_t TReport::insertPage(int32_t pageNumber)
         pageNumber = 0;
 
     // The page drawn on so far is usually done: it gives back the room its
-    // object list grew into beyond its objects.
-    if (m_drawPage >= 1 && m_drawPage <= pageCount())
+    // object list grew into beyond its objects. Pages of a report are
+    // mostly alike, so the new page's list starts with room for as many
+    // objects (up to a bound, lest one huge page make every later one
+    // reserve as much): it then neither grows step by step nor shrinks.
+    constexpr size_t kMostReservedObjects = 1024;
+    size_t expectedObjects = 0;
+    if (m_drawPage >= 1 && m_drawPage <= pageCount()) {
         drawPage().Objects.shrink_to_fit();
+        expectedObjects = std::min(drawPage().Objects.size(), kMostReservedObjects);
+    }
     // The pages after an inserted one change their numbers.
     ++m_revision;
     auto fresh = std::make_unique<TPageObject>();
+    fresh->Objects.reserve(expectedObjects);
     if (pageNumber == 0) {
         m_pages.push_back(std::move(fresh));
         m_drawPage = pageCount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/LineEnds.h"
+#include "document/ObjectName.h"
 #include "document/ObjectStyles.h"
 #include "document/RareText.h"
 #include "document/Units.h"
@@ -18,7 +19,7 @@ namespace orv {
 struct TReportObject {
     // Fields are grouped by size, so that a page of many objects wastes no
     // padding.
-    std::string Name;
+    TObjectName Name;
     std::string Text;
     TRareText Format; // a field's picture string
     TLineEnds LineEnds; // 1-based character index ending each laid-out line

@@ -17,7 +17,7 @@ void setObjectRepeat(TPageObject& page, const std::string& name, bool repeat)
     if (named.empty())
         throw std::invalid_argument("The draw page has no object named \"" + name + "\" to repeat");
 
-    std::vector<int32_t>& marked = page.RepeatedObjects;
+    std::vector<int32_t>& marked = page.Parts.edit().RepeatedObjects;
     if (repeat) {
         marked.insert(marked.end(), named.begin(), named.end());
         std::sort(marked.begin(), marked.end());
@@ -40,10 +40,11 @@ int32_t addContinuationPage(TReport& report, int32_t modelPage, int32_t afterPag
     fresh.Orientation = model.Orientation;
     fresh.PaperSize = model.PaperSize;
     fresh.MediaType = model.MediaType;
-    fresh.FormName = model.FormName;
+    if (!model.Parts->FormName.empty())
+        fresh.Parts.edit().FormName = model.Parts->FormName;
     fresh.WaterMark = model.WaterMark;
 
-    for (int32_t index : model.RepeatedObjects) {
+    for (int32_t index : model.Parts->RepeatedObjects) {
         TReportObject& copy = report.appendObject(fresh);
         copy = model.Objects[index];
         // A chart placeholder numbers a chart of its own page.
@@ -53,7 +54,7 @@ int32_t addContinuationPage(TReport& report, int32_t modelPage, int32_t afterPag
                 copy.ChartIndex = static_cast<uint8_t>(fresh.Charts.size());
             }
         }
-        fresh.RepeatedObjects.push_back(fresh.objectCount() - 1);
+        fresh.Parts.edit().RepeatedObjects.push_back(fresh.objectCount() - 1);
     }
     return report.drawPageNumber();
 }

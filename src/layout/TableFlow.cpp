@@ -333,7 +333,7 @@ int32_t TTableFlow::append(TReportObject&& object, TTablePart part, int32_t row,
     TPageObject& target = page();
     m_report.appendObject(target) = std::move(object);
     const int32_t index = target.objectCount() - 1;
-    target.TableRoles.push_back({index, row, column, static_cast<uint8_t>(part)});
+    target.Parts.edit().TableRoles.push_back({index, row, column, static_cast<uint8_t>(part)});
     return index;
 }
 

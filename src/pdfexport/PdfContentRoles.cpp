@@ -73,14 +73,14 @@ TPdfContentRole TPdfContentRoles::tableCellRole(const TReportObject& object, int
     constexpr int32_t kHeader = 1, kFooter = 3;
     if (column < 0)
         return artifact("Layout");
-    if (part == kHeader && m_headerPage.try_emplace(object.Name, pageNumber).first->second != pageNumber)
+    if (part == kHeader && m_headerPage.try_emplace(object.Name.str(), pageNumber).first->second != pageNumber)
         return artifact("Pagination");
     const char* section = part == kHeader ? "THead" : part == kFooter ? "TFoot" : "TBody";
     TPdfContentRole role;
     role.role = part == kHeader ? "TH" : "TD";
     if (part == kHeader)
         role.attributes = "<</O /Table /Scope /Column>>";
-    role.groups = {{"Table", object.Name},
+    role.groups = {{"Table", object.Name.str()},
                    {section, section},
                    {"TR", std::to_string(row)}};
     return role;
@@ -89,14 +89,14 @@ TPdfContentRole TPdfContentRoles::tableCellRole(const TReportObject& object, int
 TPdfContentRole TPdfContentRoles::roleOf(const TPageObject& page, int32_t pageNumber, int32_t objectIndex)
 {
     const TReportObject& object = page.Objects[static_cast<size_t>(objectIndex)];
-    const auto table = std::lower_bound(page.TableRoles.begin(), page.TableRoles.end(), objectIndex,
+    const auto table = std::lower_bound(page.Parts->TableRoles.begin(), page.Parts->TableRoles.end(), objectIndex,
                                         [](const TTableObjectRole& r, int32_t index) { return r.Object < index; });
-    if (table != page.TableRoles.end() && table->Object == objectIndex)
+    if (table != page.Parts->TableRoles.end() && table->Object == objectIndex)
         return tableCellRole(object, pageNumber, table->Part, table->Row, table->Column);
     TPdfContentRole role = defaultRoleOf(page, object);
-    const auto tag = std::find_if(page.ObjectTags.begin(), page.ObjectTags.end(),
+    const auto tag = std::find_if(page.Parts->ObjectTags.begin(), page.Parts->ObjectTags.end(),
                                   [&](const TObjectTag& t) { return t.Name == object.Name; });
-    if (tag == page.ObjectTags.end())
+    if (tag == page.Parts->ObjectTags.end())
         return role;
     if (tag->Role == "Artifact") {
         role = artifact("Layout");

@@ -215,7 +215,7 @@ TSheetSettings TPrintJob::sheetSettings(const TPageObject& page, int32_t pagesPe
     const TSheetSize sheet = TSheetLayout{pagesPerSheet}.sheetSize(page.Width, page.Height);
     if (lookUpPaperSize(page.Width, page.Height) == kPaperUserDefined) {
         TPaperForm form;
-        form.name = page.FormName.empty() ? kCustomFormName : page.FormName;
+        form.name = page.Parts->FormName.empty() ? kCustomFormName : page.Parts->FormName;
         form.width = form.right = formLength(Currency::fromInches(page.Width));
         form.height = form.bottom = formLength(Currency::fromInches(page.Height));
         // Registered once a job for each name and size, not on every sheet.
