@@ -138,3 +138,23 @@ TEST(AddChart, RefusesAChartItsPlaceholderCouldNotNumber)
     EXPECT_EQ(page.Charts.size(), 255u);
     EXPECT_EQ(page.Objects.size(), 255u);
 }
+
+TEST(ObjectNames, NamesOfEveryLengthSurviveCopiesAndMovesOfTheirPage)
+{
+    // Up to 15 bytes a name sits in the record, longer ones on the heap.
+    const std::vector<std::string> names = {"", "t", std::string(15, 'a'), std::string(16, 'b'),
+                                            "a name of forty bytes, with a caf\xC3\xA9 ....."};
+    TPageObject page;
+    for (const std::string& name : names) {
+        TReportObject shape;
+        fillShape(shape, name, kPlace, {0, 0, 1, 0, 0, 0, 255}, 0, 0);
+        page.Objects.push_back(shape);
+    }
+    page.Objects.shrink_to_fit(); // moves every record
+    TPageObject copy = page;
+    copy.Objects[3].Name = copy.Objects[4].Name; // a long name over a long one
+    page = std::move(copy);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(page.Objects[i].Name, i == 3 ? names[4] : names[i]) << i;
+    EXPECT_FALSE(page.Objects[3].Name == std::string(16, 'b'));
+}
