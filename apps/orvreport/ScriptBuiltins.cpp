@@ -393,7 +393,7 @@ const std::array kBuiltins{
     Builtin{"Date", 0, 0, today},
 };
 
-const std::array<std::pair<const char*, Variant>, 8> kConstants{{
+const std::array<std::pair<std::string_view, Variant>, 8> kConstants{{
     {"True", true},
     {"False", false},
     {"Empty", Variant()},

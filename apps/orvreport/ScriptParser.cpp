@@ -15,7 +15,7 @@ using script::Op;
 
 namespace {
 
-constexpr const char* kKeywords[] = {
+constexpr std::string_view kKeywords[] = {
     "print", "Answer", "And", "Or", "Not", "Mod", "Option", "Dim", "ReDim", "Preserve", "Const", "Call",
     "If", "Then", "ElseIf", "Else", "End", "For", "Each", "In", "To", "Step", "Next", "Do", "Loop",
     "While", "Until", "Exit", "Sub", "Function", "ByVal", "ByRef"};
@@ -23,7 +23,7 @@ constexpr const char* kKeywords[] = {
 bool isKeyword(std::string_view name)
 {
     return std::any_of(std::begin(kKeywords), std::end(kKeywords),
-                       [&](const char* keyword) { return equalsIgnoringAsciiCase(name, keyword); });
+                       [&](std::string_view keyword) { return equalsIgnoringAsciiCase(name, keyword); });
 }
 
 // A name the language has already taken: a keyword, constant or builtin.
