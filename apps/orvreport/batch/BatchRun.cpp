@@ -30,6 +30,15 @@ namespace {
 // cannot start: the rows left fail instead of restarting it for ever.
 constexpr int kFailedStartsAllowed = 3;
 
+// A local worker holds up to this many rows: the one it makes and those
+// waiting behind it, so that it never waits for this process. While every
+// worker holds at least half as many, this process naps before it looks
+// at the answers again and then takes them all at once: waking for each
+// answer cost as much processor time as a tenth of the documents, time the
+// workers' cores lacked.
+constexpr size_t kLocalWindow = 16;
+constexpr useconds_t kNapMicroseconds = 2000;
+
 std::string pythonProgram()
 {
     const char* chosen = std::getenv("ORVREPORT_PYTHON");
@@ -151,16 +160,32 @@ void TBatchRun::startWorker(Slot& slot)
 
 void TBatchRun::feed(Slot& slot, size_t window)
 {
-    while (!slot.retiring && slot.inFlight.size() < window && rowsToHandOut()) {
-        const size_t index = m_returned.empty() ? m_next : m_returned.front();
-        const Job& job = m_jobs[index];
-        if (!slot.process->send(compact({{"row", double(job.row)}, {"name", job.name}, {"fields", job.fields}})))
+    // A worker to be replaced after --max-docs documents gets no more.
+    size_t room = slot.retiring ? 0 : window - std::min(window, slot.inFlight.size());
+    if (m_local && m_options.maxDocs)
+        room = std::min<size_t>(room, m_options.maxDocs - std::min<uint64_t>(m_options.maxDocs,
+                                                                              slot.made + slot.inFlight.size()));
+    // Rows go some hundred a write, those of a worker that ended first.
+    constexpr size_t kRowsAWrite = 256;
+    while (room > 0 && rowsToHandOut()) {
+        const size_t returned = std::min({room, kRowsAWrite, m_returned.size()});
+        const size_t fresh = std::min(std::min(room, kRowsAWrite) - returned, m_jobs.size() - m_next);
+        std::vector<size_t> handed(m_returned.begin(), m_returned.begin() + static_cast<std::ptrdiff_t>(returned));
+        for (size_t index = m_next; index < m_next + fresh; ++index)
+            handed.push_back(index);
+        QByteArray lines;
+        for (const size_t index : handed) {
+            const Job& job = m_jobs[index];
+            if (!lines.isEmpty())
+                lines += '\n';
+            lines += compact({{"row", double(job.row)}, {"name", job.name}, {"fields", job.fields}});
+        }
+        if (!slot.process->send(lines))
             return; // it ended: its end is read next
-        if (m_returned.empty())
-            ++m_next;
-        else
-            m_returned.pop_front();
-        slot.inFlight.push_back(index);
+        m_returned.erase(m_returned.begin(), m_returned.begin() + static_cast<std::ptrdiff_t>(returned));
+        m_next += fresh;
+        slot.inFlight.insert(slot.inFlight.end(), handed.begin(), handed.end());
+        room -= handed.size();
     }
     // A sender takes every row before it answers.
     if (!m_local && !rowsToHandOut())
@@ -183,6 +208,10 @@ void TBatchRun::runJobs(size_t count, size_t window)
             descriptors.push_back({slot.process->outputDescriptor(), POLLIN, 0});
             polled.push_back(&slot);
         }
+        const bool allBusy = std::all_of(polled.begin(), polled.end(),
+                                         [&](const Slot* slot) { return slot->inFlight.size() >= window / 2; });
+        if (m_local && allBusy && !polled.empty())
+            usleep(kNapMicroseconds);
         poll(descriptors.data(), descriptors.size(), 200);
         for (size_t at = 0; at < polled.size(); ++at) {
             if (!descriptors[at].revents)
@@ -313,9 +342,8 @@ int TBatchRun::run()
     m_local = m_options.broker.empty();
     m_progress = std::make_unique<TBatchProgress>(m_jobs.size(), m_err, isatty(STDERR_FILENO));
     try {
-        // A local worker holds the row it makes and the next, so that it
-        // never waits for this process to hand it work; a sender takes all.
-        runJobs(m_local ? m_options.workers : 1, m_local ? 2 : SIZE_MAX);
+        // A sender takes every row.
+        runJobs(m_local ? m_options.workers : 1, m_local ? kLocalWindow : SIZE_MAX);
     } catch (const std::exception& e) {
         m_progress->finish();
         m_err << "orvreport batch: " << e.what() << '\n';
