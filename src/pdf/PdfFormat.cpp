@@ -81,6 +81,32 @@ void appendContentNumber(std::string& out, double value)
     out.append(digits, end);
 }
 
+void appendPdfInteger(std::string& out, int64_t value, int32_t width)
+{
+    // Written in place, from the last digit back: a structure tree writes
+    // several numbers an element.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const int32_t length = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
+    out.append(static_cast<size_t>(std::max(width, length)), ' ');
+    char* digit = out.data() + out.size();
+    do {
+        *--digit = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--digit = '-';
+}
+
+int32_t decimalDigits(uint64_t value)
+{
+    int32_t digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
 std::string formatContentNumber(double value)
 {
     std::string result;

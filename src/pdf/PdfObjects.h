@@ -311,7 +311,11 @@ public:
     {
         return static_cast<T&>(addEntry(std::move(object)));
     }
-    // Null for an object that was spooled.
+    // Numbers `count` objects that an object stream will hold, written as
+    // source by the one that packs them (TPdfRowObjectStream); returns the
+    // first number.
+    int32_t reservePacked(int32_t count);
+    // Null for an object that was spooled or packed.
     TPdfObject* objectAt(int32_t n) const;
     int32_t count() const { return static_cast<int32_t>(m_entries.size()); }
     TPdfXrefEntry& entry(int32_t i) { return m_entries.at(i); }

@@ -10,6 +10,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -291,30 +292,32 @@ namespace {
 // above), which leaves deflate long runs of zeros.
 class TXrefRows {
 public:
-    explicit TXrefRows(int32_t width)
+    TXrefRows(int32_t width, int32_t count)
         : m_width(width)
-        , m_previous(static_cast<size_t>(rowSize()), 0)
     {
+        m_data.reserve(static_cast<size_t>(count) * static_cast<size_t>(rowSize() + 1));
     }
     int32_t rowSize() const { return 1 + m_width + 2; }
 
     void add(uint8_t type, uint64_t field, uint32_t last)
     {
-        std::vector<uint8_t> row{type};
+        // A row a packed object: built in place, with no allocation.
+        std::array<uint8_t, 11> row{type};
+        size_t size = 1;
         for (int32_t shift = 8 * (m_width - 1); shift >= 0; shift -= 8)
-            row.push_back(static_cast<uint8_t>(field >> shift));
-        row.push_back(static_cast<uint8_t>(last >> 8));
-        row.push_back(static_cast<uint8_t>(last));
+            row[size++] = static_cast<uint8_t>(field >> shift);
+        row[size++] = static_cast<uint8_t>(last >> 8);
+        row[size++] = static_cast<uint8_t>(last);
         m_data += '\x02';
-        for (size_t i = 0; i < row.size(); ++i)
+        for (size_t i = 0; i < size; ++i)
             m_data += static_cast<char>(static_cast<uint8_t>(row[i] - m_previous[i]));
-        m_previous = std::move(row);
+        m_previous = row;
     }
     const std::string& data() const { return m_data; }
 
 private:
-    int32_t m_width;
-    std::vector<uint8_t> m_previous;
+    int32_t m_width; // at most 8
+    std::array<uint8_t, 11> m_previous{};
     std::string m_data;
 };
 
@@ -332,7 +335,7 @@ void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trail
 {
     const uint64_t address = m_output.position();
     const int32_t number = xref.count(); // the stream's own, beyond the table
-    TXrefRows rows(bytesFor(address));
+    TXrefRows rows(bytesFor(address), xref.count() + 1);
     for (int32_t n = 0; n < xref.count(); ++n) {
         const TPdfXrefEntry& entry = xref.entry(n);
         if (entry.kind == 'f')
@@ -362,6 +365,91 @@ void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trail
     m_output.finish();
 }
 
+namespace {
+
+// Object stream `data` (the header of numbers and offsets, then the
+// objects from `first` on) appended to the table, its objects' entries
+// pointing into it; `rowWidth` names the Up predictor's rows, 0 none.
+void addObjectStream(TPdfXref& xref, const std::vector<int32_t>& numbers, std::string data, int64_t first,
+                     int32_t rowWidth)
+{
+    auto& stream = xref.addObject(std::make_unique<TPdfStream>());
+    TPdfDictionary& attributes = stream.attributes();
+    attributes.addName("Type", "ObjStm");
+    attributes.add("N", std::make_unique<TPdfNumber>(static_cast<int32_t>(numbers.size())));
+    attributes.add("First", std::make_unique<TPdfNumber>(static_cast<int32_t>(first)));
+    attributes.lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
+    // One parameter dictionary for each filter of the array.
+    if (rowWidth > 0)
+        attributes.add("DecodeParms", std::make_unique<TPdfVerbatim>("[<</Predictor 12/Columns " +
+                                                                     std::to_string(rowWidth) + ">>]"));
+    stream.data() = std::move(data);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        TPdfXrefEntry& entry = xref.entry(numbers[i]);
+        entry.kind = 'c';
+        entry.container = stream.objectNumber();
+        entry.indexInContainer = static_cast<int32_t>(i);
+        entry.value.reset();
+    }
+}
+
+} // namespace
+
+std::string& TPdfRowObjectStream::begin(int32_t number)
+{
+    newRow();
+    m_numbers.push_back(number);
+    m_offsets.push_back(static_cast<int64_t>(m_body.size()));
+    return m_body;
+}
+
+void TPdfRowObjectStream::newRow()
+{
+    if (const size_t used = m_body.size() % static_cast<size_t>(m_width); used != 0)
+        m_body.append(static_cast<size_t>(m_width) - used, ' ');
+}
+
+void TPdfRowObjectStream::finish(TPdfXref& xref)
+{
+    if (m_numbers.empty())
+        return;
+    newRow();
+    const auto width = static_cast<size_t>(m_width);
+    // As many pairs a row as fit, their numbers right-aligned, so that a
+    // row of pairs too differs from the one above in its last digits.
+    const auto largest = static_cast<uint64_t>(*std::max_element(m_numbers.begin(), m_numbers.end()));
+    const int32_t numberDigits = decimalDigits(largest);
+    const int32_t offsetDigits = decimalDigits(static_cast<uint64_t>(m_offsets.back()));
+    const size_t pairsPerRow = std::max<size_t>(1, width / static_cast<size_t>(numberDigits + offsetDigits + 2));
+    std::string header;
+    for (size_t i = 0; i < m_numbers.size(); ++i) {
+        appendPdfInteger(header, m_numbers[i], numberDigits);
+        header += ' ';
+        appendPdfInteger(header, m_offsets[i], offsetDigits);
+        header += ' ';
+        if ((i + 1) % pairsPerRow == 0 || i + 1 == m_numbers.size())
+            header.append((width - header.size() % width) % width, ' ');
+    }
+    // The Up predictor: a tag byte (2) before each row, then each byte less
+    // the one above it (none above the first).
+    const std::string above0(width, '\0');
+    std::string data((header.size() + m_body.size()) / width * (width + 1), '\0');
+    auto* out = reinterpret_cast<uint8_t*>(data.data());
+    const auto* above = reinterpret_cast<const uint8_t*>(above0.data());
+    for (const std::string* part : {&header, &m_body}) {
+        const auto* row = reinterpret_cast<const uint8_t*>(part->data());
+        for (size_t at = 0; at < part->size(); at += width, above = row, row += width) {
+            *out++ = 2;
+            for (size_t i = 0; i < width; ++i)
+                *out++ = static_cast<uint8_t>(row[i] - above[i]);
+        }
+    }
+    addObjectStream(xref, m_numbers, std::move(data), static_cast<int64_t>(header.size()), m_width);
+    m_numbers.clear();
+    m_offsets.clear();
+    m_body.clear();
+}
+
 void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& writer)
 {
     // Readers inflate a whole object stream to reach one of its objects:
@@ -381,20 +469,8 @@ void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& wr
             writer.writeBodyOf(*xref.entry(pending[i]).value, bodies);
             bodies += '\n';
         }
-        auto& stream = xref.addObject(std::make_unique<TPdfStream>());
-        stream.attributes().addName("Type", "ObjStm");
-        stream.attributes().add("N", std::make_unique<TPdfNumber>(static_cast<int32_t>(pending.size())));
-        stream.attributes().add("First", std::make_unique<TPdfNumber>(static_cast<int32_t>(offsets.size())));
-        stream.attributes().lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
-        stream.data() = std::move(offsets);
-        stream.data() += bodies;
-        for (size_t i = 0; i < pending.size(); ++i) {
-            TPdfXrefEntry& entry = xref.entry(pending[i]);
-            entry.kind = 'c';
-            entry.container = stream.objectNumber();
-            entry.indexInContainer = static_cast<int32_t>(i);
-            entry.value.reset();
-        }
+        const auto header = static_cast<int64_t>(offsets.size());
+        addObjectStream(xref, pending, offsets + bodies, header, 0);
         pending.clear();
     };
     for (int32_t n = first; n < end; ++n) {
