@@ -81,20 +81,32 @@ void appendContentNumber(std::string& out, double value)
     out.append(digits, end);
 }
 
-void appendPdfInteger(std::string& out, int64_t value, int32_t width)
+char* writePdfInteger(char* at, int64_t value, int32_t width)
 {
-    // Written in place, from the last digit back: a structure tree writes
-    // several numbers an element.
+    // From the last digit back.
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     const int32_t length = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
-    out.append(static_cast<size_t>(std::max(width, length)), ' ');
-    char* digit = out.data() + out.size();
+    char* end = at;
+    for (int32_t pad = width - length; pad > 0; --pad)
+        *end++ = ' ';
+    end += length;
+    char* digit = end;
     do {
         *--digit = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0)
         *--digit = '-';
+    return end;
+}
+
+void appendPdfInteger(std::string& out, int64_t value, int32_t width)
+{
+    const int32_t widthInText = std::min(width, 20);
+    if (width > widthInText)
+        out.append(static_cast<size_t>(width - widthInText), ' ');
+    char text[20];
+    out.append(text, writePdfInteger(text, value, widthInText));
 }
 
 int32_t decimalDigits(uint64_t value)

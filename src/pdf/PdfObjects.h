@@ -280,9 +280,20 @@ public:
     // Whether the filters name FlateDecode.
     bool compressed() const;
 
+    // Level 6: on content streams of text and figures it comes within a
+    // byte or two of level 9 (their matches are short and near) in less
+    // time. Runs that repeat with a period of a few rows (lists of
+    // consecutive numbers through a predictor) come as small at level 1,
+    // in half the time.
+    static constexpr int32_t kDefaultCompression = 6;
+    static constexpr int32_t kRepetitiveData = 1;
+    int32_t compressionLevel() const { return m_compressionLevel; }
+    void setCompressionLevel(int32_t level) { m_compressionLevel = level; }
+
 private:
     TPdfDictionary m_attributes;
     std::string m_data;
+    int32_t m_compressionLevel = kDefaultCompression;
 };
 
 // An entry's object is held in `value` until it is written. An object

@@ -40,8 +40,10 @@ public:
         m_mcidDigits = mcidDigits;
         // Rows as wide as an element of a two-letter role on a page:
         // "<</S/TD/P n 0 R/Pg n 0 R/K m>>".
-        m_elements = std::make_unique<TPdfRowObjectStream>(27 + 2 * m_numberDigits + mcidDigits);
-        m_lists = std::make_unique<TPdfRowObjectStream>(m_numberDigits + 5);
+        m_elements = std::make_unique<TPdfRowObjectStream>(27 + 2 * m_numberDigits + mcidDigits,
+                                                           TPdfStream::kDefaultCompression);
+        // Runs of consecutive numbers: as small at level 1 as at 6.
+        m_lists = std::make_unique<TPdfRowObjectStream>(m_numberDigits + 5, TPdfStream::kRepetitiveData);
     }
 
     int32_t document() const { return m_first; }
@@ -82,12 +84,38 @@ public:
         }
     }
 
+    // Each built on the stack and appended at once: they come some ten an
+    // element.
     void appendReference(std::string& out, int32_t number) const
     {
-        appendPdfInteger(out, number, m_numberDigits);
-        out += " 0 R";
+        char text[32];
+        char* end = writePdfInteger(text, number, m_numberDigits);
+        for (char c : {' ', '0', ' ', 'R'})
+            *end++ = c;
+        out.append(text, end);
     }
-    void appendMcid(std::string& out, int32_t mcid) const { appendPdfInteger(out, mcid, m_mcidDigits); }
+    // "<</S/role/P parent 0 R/Pg page 0 R", or without /Pg with `page` 0,
+    // made again only when one of them changes: a page's elements share it.
+    void appendHead(std::string& out, const std::string& role, int32_t parent, int32_t page)
+    {
+        if (&role != m_headRole || parent != m_headParent || page != m_headPage) {
+            m_head = "<</S/" + role + "/P ";
+            appendReference(m_head, parent);
+            if (page != 0) {
+                m_head += "/Pg ";
+                appendReference(m_head, page);
+            }
+            m_headRole = &role;
+            m_headParent = parent;
+            m_headPage = page;
+        }
+        out += m_head;
+    }
+    void appendMcid(std::string& out, int32_t mcid) const
+    {
+        char text[32] = "/K ";
+        out.append(text, writePdfInteger(text + 3, mcid, m_mcidDigits));
+    }
     void appendText(std::string& out, const std::string& utf8) const
     {
         const TPdfObject* holder =
@@ -106,6 +134,9 @@ private:
     std::string m_source;                 // of the current one of them
     std::unique_ptr<TPdfRowObjectStream> m_elements, m_lists;
     TPdfRowObjectStream* m_stream = nullptr;
+    std::string m_head;
+    const std::string* m_headRole = nullptr;
+    int32_t m_headParent = 0, m_headPage = 0;
 };
 
 int32_t TPdfStructureTree::pageIndex(TPdfDictionary& page)
@@ -190,16 +221,10 @@ void TPdfStructureTree::writeElement(size_t position, const std::vector<std::vec
     const std::string& role = m_roles[static_cast<size_t>(element.role)];
     const Details* details = element.details < 0 ? nullptr : &m_details[static_cast<size_t>(element.details)];
     std::string& out = output.begin(output.element(position), false);
-    out += "<</S/";
-    out += role;
-    out += "/P ";
-    output.appendReference(out, element.parent < 0 ? output.document()
-                                                   : output.element(static_cast<size_t>(element.parent)));
     const bool group = element.mcid < 0 && element.annotation == 0;
-    if (!group) {
-        out += "/Pg ";
-        output.appendReference(out, element.page);
-    }
+    output.appendHead(out, role,
+                      element.parent < 0 ? output.document() : output.element(static_cast<size_t>(element.parent)),
+                      group ? 0 : element.page);
     if (details && !details->attributes.empty()) {
         out += "/A ";
         out += details->attributes;
@@ -218,7 +243,6 @@ void TPdfStructureTree::writeElement(size_t position, const std::vector<std::vec
         output.appendReference(out, element.page);
         out += ">>";
     } else {
-        out += "/K ";
         output.appendMcid(out, element.mcid);
     }
     if (details && !details->altText.empty()) {

@@ -21,30 +21,29 @@ namespace orv {
 
 namespace {
 
-// Level 6: on content streams of text and figures it comes within a byte
-// or two of level 9 (their matches are short and near) in less time.
-constexpr int kDeflateLevel = 6;
-
 struct TCompressorRelease {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
 // A compressor holds its match tables (some hundred kilobytes): one a
-// thread, made at its first stream, spares every document setting them up.
-libdeflate_compressor& threadCompressor()
+// thread and level, made at its first stream, spares every document
+// setting them up.
+libdeflate_compressor& threadCompressor(int32_t level)
 {
-    thread_local std::unique_ptr<libdeflate_compressor, TCompressorRelease> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
+    thread_local std::array<std::unique_ptr<libdeflate_compressor, TCompressorRelease>, 13> compressors;
+    auto& compressor = compressors.at(static_cast<size_t>(level));
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(level));
     if (!compressor)
         throw std::bad_alloc();
     return *compressor;
 }
 
 // The zlib format (header and Adler-32 trailer), which every reader of
-// FlateDecode streams takes.
-std::string deflateStream(const std::string& data)
+// FlateDecode streams takes, at a level from 1 to 12.
+std::string deflateStream(const std::string& data, int32_t level)
 {
-    libdeflate_compressor& compressor = threadCompressor();
+    libdeflate_compressor& compressor = threadCompressor(level);
     std::string out(libdeflate_zlib_compress_bound(&compressor, data.size()), '\0');
     const size_t size = libdeflate_zlib_compress(&compressor, data.data(), data.size(), out.data(), out.size());
     if (size == 0)
@@ -186,7 +185,7 @@ void TPdfObjectWriter::writeBody(const TPdfObject& value, std::string& out, cons
         const auto& stream = static_cast<const TPdfStream&>(value);
         // Compression comes first: encrypted bytes no longer compress.
         const std::string body =
-            encrypt(stream.compressed() ? deflateStream(stream.data()) : stream.data(), holder);
+            encrypt(stream.compressed() ? deflateStream(stream.data(), stream.compressionLevel()) : stream.data(), holder);
         writeDictionary(stream.attributes(), out, holder, &body);
         break;
     }
@@ -347,7 +346,7 @@ void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trail
         m_output.pace();
     }
     rows.add(1, address, 0);
-    const std::string data = deflateStream(rows.data());
+    const std::string data = deflateStream(rows.data(), TPdfStream::kDefaultCompression);
 
     std::string& out = m_output.text();
     out += std::to_string(number) + " 0 obj\r\n<</Type /XRef /Size " + std::to_string(number + 1) + " /W [1 " +
@@ -370,8 +369,8 @@ namespace {
 // Object stream `data` (the header of numbers and offsets, then the
 // objects from `first` on) appended to the table, its objects' entries
 // pointing into it; `rowWidth` names the Up predictor's rows, 0 none.
-void addObjectStream(TPdfXref& xref, const std::vector<int32_t>& numbers, std::string data, int64_t first,
-                     int32_t rowWidth)
+TPdfStream& addObjectStream(TPdfXref& xref, const std::vector<int32_t>& numbers, std::string data, int64_t first,
+                            int32_t rowWidth)
 {
     auto& stream = xref.addObject(std::make_unique<TPdfStream>());
     TPdfDictionary& attributes = stream.attributes();
@@ -391,6 +390,7 @@ void addObjectStream(TPdfXref& xref, const std::vector<int32_t>& numbers, std::s
         entry.indexInContainer = static_cast<int32_t>(i);
         entry.value.reset();
     }
+    return stream;
 }
 
 } // namespace
@@ -423,10 +423,12 @@ void TPdfRowObjectStream::finish(TPdfXref& xref)
     const size_t pairsPerRow = std::max<size_t>(1, width / static_cast<size_t>(numberDigits + offsetDigits + 2));
     std::string header;
     for (size_t i = 0; i < m_numbers.size(); ++i) {
-        appendPdfInteger(header, m_numbers[i], numberDigits);
-        header += ' ';
-        appendPdfInteger(header, m_offsets[i], offsetDigits);
-        header += ' ';
+        char pair[48];
+        char* end = writePdfInteger(pair, m_numbers[i], numberDigits);
+        *end++ = ' ';
+        end = writePdfInteger(end, m_offsets[i], offsetDigits);
+        *end++ = ' ';
+        header.append(pair, end);
         if ((i + 1) % pairsPerRow == 0 || i + 1 == m_numbers.size())
             header.append((width - header.size() % width) % width, ' ');
     }
@@ -444,7 +446,8 @@ void TPdfRowObjectStream::finish(TPdfXref& xref)
                 *out++ = static_cast<uint8_t>(row[i] - above[i]);
         }
     }
-    addObjectStream(xref, m_numbers, std::move(data), static_cast<int64_t>(header.size()), m_width);
+    addObjectStream(xref, m_numbers, std::move(data), static_cast<int64_t>(header.size()), m_width)
+        .setCompressionLevel(m_compressionLevel);
     m_numbers.clear();
     m_offsets.clear();
     m_body.clear();

@@ -93,8 +93,9 @@ private:
 // cost several. The objects' numbers come from TPdfXref::reservePacked.
 class TPdfRowObjectStream {
 public:
-    explicit TPdfRowObjectStream(int32_t rowWidth)
+    TPdfRowObjectStream(int32_t rowWidth, int32_t compressionLevel)
         : m_width(rowWidth)
+        , m_compressionLevel(compressionLevel)
     {
     }
     // Starts object `number` on a row of its own; its source is appended to
@@ -110,6 +111,7 @@ public:
 
 private:
     int32_t m_width;
+    int32_t m_compressionLevel;
     std::vector<int32_t> m_numbers;
     std::vector<int64_t> m_offsets;
     std::string m_body;
