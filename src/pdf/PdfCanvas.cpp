@@ -343,9 +343,11 @@ void TPdfCanvas::beginMarkedContent(std::string_view tag, int32_t mcid)
     std::string& data = m_contents->data();
     data += '/';
     data += escapeName(tag);
-    data += "<</MCID ";
-    appendPdfInteger(data, mcid);
-    data += ">>BDC\n";
+    char text[40] = "<</MCID ";
+    char* end = writePdfInteger(text + 8, mcid);
+    for (char c : {'>', '>', 'B', 'D', 'C', '\n'})
+        *end++ = c;
+    data.append(text, end);
 }
 
 void TPdfCanvas::beginArtifact(std::string_view type, std::string_view subtype)

@@ -1,12 +1,14 @@
 #include "pdf/PdfFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 namespace orv {
 
@@ -83,21 +85,21 @@ void appendContentNumber(std::string& out, double value)
 
 char* writePdfInteger(char* at, int64_t value, int32_t width)
 {
-    // From the last digit back.
+    // The digits from the last back, then copied after the padding.
+    char digits[24];
+    char* first = std::end(digits);
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const int32_t length = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
-    char* end = at;
-    for (int32_t pad = width - length; pad > 0; --pad)
-        *end++ = ' ';
-    end += length;
-    char* digit = end;
     do {
-        *--digit = static_cast<char>('0' + magnitude % 10);
+        *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0)
-        *--digit = '-';
-    return end;
+        *--first = '-';
+    for (auto pad = width - static_cast<int32_t>(std::end(digits) - first); pad > 0; --pad)
+        *at++ = ' ';
+    while (first != std::end(digits))
+        *at++ = *first++;
+    return at;
 }
 
 void appendPdfInteger(std::string& out, int64_t value, int32_t width)
@@ -176,14 +178,22 @@ std::string escapeLiteral(std::string_view bytes)
 
 std::string escapeName(std::string_view name)
 {
-    static constexpr std::string_view kDelimiters = "#%()/<>[]{}";
+    // Which bytes a name writes as "#" and two digits, looked up at once:
+    // tagged pages write a name for every object.
+    static constexpr auto kEscaped = [] {
+        std::array<bool, 256> escaped{};
+        constexpr std::string_view kDelimiters = "#%()/<>[]{}";
+        for (size_t byte = 0; byte < escaped.size(); ++byte)
+            escaped[byte] = byte < 33 || byte > 126 || kDelimiters.find(static_cast<char>(byte)) != kDelimiters.npos;
+        return escaped;
+    }();
     // No name may hold a NUL, not even escaped; what follows one is cut off.
     name = name.substr(0, name.find('\0'));
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
         const auto byte = static_cast<uint8_t>(c);
-        if (byte < 33 || byte > 126 || kDelimiters.find(c) != std::string_view::npos) {
+        if (kEscaped[byte]) {
             out += '#';
             appendHex(out, byte);
         } else {

@@ -184,8 +184,8 @@ void TPdfObjectWriter::writeBody(const TPdfObject& value, std::string& out, cons
     case TPdfValueKind::Stream: {
         const auto& stream = static_cast<const TPdfStream&>(value);
         // Compression comes first: encrypted bytes no longer compress.
-        const std::string body =
-            encrypt(stream.compressed() ? deflateStream(stream.data(), stream.compressionLevel()) : stream.data(), holder);
+        const std::string body = encrypt(
+            stream.compressed() ? deflateStream(stream.data(), stream.compressionLevel()) : stream.data(), holder);
         writeDictionary(stream.attributes(), out, holder, &body);
         break;
     }
@@ -307,9 +307,10 @@ public:
             row[size++] = static_cast<uint8_t>(field >> shift);
         row[size++] = static_cast<uint8_t>(last >> 8);
         row[size++] = static_cast<uint8_t>(last);
-        m_data += '\x02';
+        char predicted[12] = {'\x02'};
         for (size_t i = 0; i < size; ++i)
-            m_data += static_cast<char>(static_cast<uint8_t>(row[i] - m_previous[i]));
+            predicted[i + 1] = static_cast<char>(static_cast<uint8_t>(row[i] - m_previous[i]));
+        m_data.append(predicted, size + 1);
         m_previous = row;
     }
     const std::string& data() const { return m_data; }
@@ -395,6 +396,19 @@ TPdfStream& addObjectStream(TPdfXref& xref, const std::vector<int32_t>& numbers,
 
 } // namespace
 
+namespace {
+
+// One row through the Up predictor: distinct buffers, so that the compiler
+// subtracts many bytes at once.
+void subtractRow(const uint8_t* __restrict row, const uint8_t* __restrict above, uint8_t* __restrict out,
+                 size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - above[i]);
+}
+
+} // namespace
+
 std::string& TPdfRowObjectStream::begin(int32_t number)
 {
     newRow();
@@ -442,8 +456,8 @@ void TPdfRowObjectStream::finish(TPdfXref& xref)
         const auto* row = reinterpret_cast<const uint8_t*>(part->data());
         for (size_t at = 0; at < part->size(); at += width, above = row, row += width) {
             *out++ = 2;
-            for (size_t i = 0; i < width; ++i)
-                *out++ = static_cast<uint8_t>(row[i] - above[i]);
+            subtractRow(row, above, out, width);
+            out += width;
         }
     }
     addObjectStream(xref, m_numbers, std::move(data), static_cast<int64_t>(header.size()), m_width)
