@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 
@@ -85,14 +86,29 @@ void appendContentNumber(std::string& out, double value)
 
 char* writePdfInteger(char* at, int64_t value, int32_t width)
 {
-    // The digits from the last back, then copied after the padding.
+    // The digits from the last back, two at a time, then copied after the
+    // padding.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
     char digits[24];
     char* first = std::end(digits);
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    for (; magnitude >= 100; magnitude /= 100) {
+        first -= 2;
+        std::memcpy(first, &kPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, &kPairs[2 * magnitude], 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
     if (value < 0)
         *--first = '-';
     for (auto pad = width - static_cast<int32_t>(std::end(digits) - first); pad > 0; --pad)

@@ -36,8 +36,11 @@ public:
         } else {
             m_first = xref.reservePacked(count);
         }
-        m_numberDigits = decimalDigits(static_cast<uint64_t>(xref.count()));
-        m_mcidDigits = mcidDigits;
+        // Numbers line up in rows only; objects of their own are compact.
+        if (!writer.encrypts()) {
+            m_numberDigits = decimalDigits(static_cast<uint64_t>(xref.count()));
+            m_mcidDigits = mcidDigits;
+        }
         // Rows as wide as an element of a two-letter role on a page:
         // "<</S/TD/P n 0 R/Pg n 0 R/K m>>".
         m_elements = std::make_unique<TPdfRowObjectStream>(27 + 2 * m_numberDigits + mcidDigits,
@@ -94,6 +97,19 @@ public:
             *end++ = c;
         out.append(text, end);
     }
+    // A reference of a list on a row of its own. Lists hold mostly
+    // consecutive numbers: the row before, counted on by one, is the next.
+    void appendReferenceRow(std::string& out, int32_t number)
+    {
+        if (number != m_rowNumber + 1 || !countOn(m_row)) {
+            m_row.clear();
+            appendReference(m_row, number);
+            m_row += ' ';
+        }
+        m_rowNumber = number;
+        out += m_row;
+        newRow();
+    }
     // "<</S/role/P parent 0 R/Pg page 0 R", or without /Pg with `page` 0,
     // made again only when one of them changes: a page's elements share it.
     void appendHead(std::string& out, const std::string& role, int32_t parent, int32_t page)
@@ -124,11 +140,27 @@ public:
     }
 
 private:
+    // Adds one to the number right-aligned at the start of `row`; false
+    // when it is not right-aligned or would outgrow its place.
+    bool countOn(std::string& row) const
+    {
+        for (auto digit = static_cast<size_t>(m_numberDigits); digit-- > 0;) {
+            char& c = row[digit];
+            if (c == '9') {
+                c = '0';
+            } else {
+                c = c == ' ' ? '1' : static_cast<char>(c + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+
     TPdfXref& m_xref;
     const TPdfObjectWriter& m_writer;
     int32_t m_first = 0;
-    int32_t m_numberDigits = 1;
-    int32_t m_mcidDigits = 1;
+    int32_t m_numberDigits = 0;
+    int32_t m_mcidDigits = 0;
     int32_t m_current = 0;
     std::vector<TPdfVerbatim*> m_objects; // in an encrypted file
     std::string m_source;                 // of the current one of them
@@ -137,6 +169,8 @@ private:
     std::string m_head;
     const std::string* m_headRole = nullptr;
     int32_t m_headParent = 0, m_headPage = 0;
+    std::string m_row; // the last list row and its number
+    int32_t m_rowNumber = -2;
 };
 
 int32_t TPdfStructureTree::pageIndex(TPdfDictionary& page)
@@ -264,13 +298,9 @@ void TPdfStructureTree::writeDocument(int32_t root, Output& output) const
     output.appendReference(out, root);
     out += "/K[";
     output.newRow();
-    for (size_t i = 0; i < m_elements.size(); ++i) {
-        if (m_elements[i].parent >= 0)
-            continue;
-        output.appendReference(out, output.element(i));
-        out += ' ';
-        output.newRow();
-    }
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        if (m_elements[i].parent < 0)
+            output.appendReferenceRow(out, output.element(i));
     out += "]>>";
     output.end();
 }
@@ -286,18 +316,13 @@ void TPdfStructureTree::writeParentTree(Output& output) const
         const std::vector<int32_t>& parents = m_parents[index];
         const bool annotation = parents.size() == 1 && m_elements[static_cast<size_t>(parents[0])].annotation != 0;
         if (annotation) {
-            output.appendReference(out, output.element(static_cast<size_t>(parents[0])));
-            out += ' ';
-            output.newRow();
+            output.appendReferenceRow(out, output.element(static_cast<size_t>(parents[0])));
             continue;
         }
         out += '[';
         output.newRow();
-        for (int32_t element : parents) {
-            output.appendReference(out, output.element(static_cast<size_t>(element)));
-            out += ' ';
-            output.newRow();
-        }
+        for (int32_t element : parents)
+            output.appendReferenceRow(out, output.element(static_cast<size_t>(element)));
         out += ']';
         output.newRow();
     }
