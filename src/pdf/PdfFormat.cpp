@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 
 namespace orv {
 
@@ -86,8 +85,7 @@ void appendContentNumber(std::string& out, double value)
 
 char* writePdfInteger(char* at, int64_t value, int32_t width)
 {
-    // The digits from the last back, two at a time, then copied after the
-    // padding.
+    // Written in place from the last digit back, two at a time.
     static constexpr auto kPairs = [] {
         std::array<char, 200> pairs{};
         for (size_t i = 0; i < 100; ++i) {
@@ -96,26 +94,25 @@ char* writePdfInteger(char* at, int64_t value, int32_t width)
         }
         return pairs;
     }();
-    char digits[24];
-    char* first = std::end(digits);
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const int32_t length = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
+    for (int32_t pad = width - length; pad > 0; --pad)
+        *at++ = ' ';
+    char* const end = at + length;
+    char* digit = end;
     for (; magnitude >= 100; magnitude /= 100) {
-        first -= 2;
-        std::memcpy(first, &kPairs[2 * (magnitude % 100)], 2);
+        digit -= 2;
+        std::memcpy(digit, &kPairs[2 * (magnitude % 100)], 2);
     }
     if (magnitude >= 10) {
-        first -= 2;
-        std::memcpy(first, &kPairs[2 * magnitude], 2);
+        digit -= 2;
+        std::memcpy(digit, &kPairs[2 * magnitude], 2);
     } else {
-        *--first = static_cast<char>('0' + magnitude);
+        *--digit = static_cast<char>('0' + magnitude);
     }
     if (value < 0)
-        *--first = '-';
-    for (auto pad = width - static_cast<int32_t>(std::end(digits) - first); pad > 0; --pad)
-        *at++ = ' ';
-    while (first != std::end(digits))
-        *at++ = *first++;
-    return at;
+        *--digit = '-';
+    return end;
 }
 
 void appendPdfInteger(std::string& out, int64_t value, int32_t width)
@@ -130,10 +127,8 @@ void appendPdfInteger(std::string& out, int64_t value, int32_t width)
 int32_t decimalDigits(uint64_t value)
 {
     int32_t digits = 1;
-    while (value >= 10) {
-        value /= 10;
+    for (uint64_t bound = 10; value >= bound && digits < 20; bound *= 10)
         ++digits;
-    }
     return digits;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,10 @@ struct TPdfStructureGroup {
 // artifact that readers skip (page numbers, rules, decoration).
 struct TPdfContentRole {
     std::string role;
-    std::string artifactType = "Layout";  // of an artifact: Pagination or Layout
-    std::string artifactSubtype;          // of a pagination artifact: Header, Footer or none
+    // Names of a fixed set, so literals: every object of a tagged page gets
+    // a role.
+    std::string_view artifactType = "Layout"; // of an artifact: Pagination or Layout
+    std::string_view artifactSubtype;         // of a pagination artifact: Header, Footer or none
     std::string altText;                  // Alt for Figure and Formula, E (expansion) for the others
     std::string language;                 // BCP 47, "" for the document's
     std::vector<TPdfStructureGroup> groups; // outermost first
