@@ -34,10 +34,8 @@ public:
             for (int32_t i = 0; i < count; ++i)
                 m_objects.push_back(&xref.addObject(std::make_unique<TPdfVerbatim>(std::string())));
         } else {
+            // Numbers line up in rows only; objects of their own are compact.
             m_first = xref.reservePacked(count);
-        }
-        // Numbers line up in rows only; objects of their own are compact.
-        if (!writer.encrypts()) {
             m_numberDigits = decimalDigits(static_cast<uint64_t>(xref.count()));
             m_mcidDigits = mcidDigits;
         }

@@ -88,9 +88,9 @@ private:
 // each) start on rows of one width, stored through the PNG Up predictor:
 // each row as its difference from the row above. Objects of one shape with
 // their numbers right-aligned, such as the elements of a structure tree,
-// then differ from the row above in a digit or two and deflate to less
-// than a byte each, where as plain text their changing numbers and offsets
-// cost several. The objects' numbers come from TPdfXref::reservePacked.
+// then differ from the row above in a digit or two and deflate to a byte or
+// two each, where as plain text their changing numbers and offsets cost
+// nine. The objects' numbers come from TPdfXref::reservePacked.
 class TPdfRowObjectStream {
 public:
     TPdfRowObjectStream(int32_t rowWidth, int32_t compressionLevel)
@@ -104,7 +104,6 @@ public:
     // Fills the current row with spaces, so that what follows starts a row.
     void newRow();
     int32_t count() const { return static_cast<int32_t>(m_numbers.size()); }
-    int32_t rowWidth() const { return m_width; }
     // Appends the stream to the table, points its objects' entries into it
     // and starts an empty one.
     void finish(TPdfXref& xref);
