@@ -334,9 +334,34 @@ void TPdfCanvas::beginActualText(std::string_view utf8)
     writeOperator({}, "/Span <</ActualText <" + units + ">>> BDC");
 }
 
-void TPdfCanvas::beginMarkedContent(std::string_view tag, std::string_view properties)
+// Tagged pages mark every object, so these append in place, in the shortest
+// form: a name or dictionary needs no space before the next token.
+void TPdfCanvas::beginMarkedContent(std::string_view tag, int32_t mcid)
 {
-    writeOperator({}, "/" + escapeName(tag) + " " + std::string(properties) + " BDC");
+    if (!m_contents)
+        return;
+    std::string& data = m_contents->data();
+    data += '/';
+    data += escapeName(tag);
+    char text[40] = "<</MCID ";
+    char* end = writePdfInteger(text + 8, mcid);
+    for (char c : {'>', '>', 'B', 'D', 'C', '\n'})
+        *end++ = c;
+    data.append(text, end);
+}
+
+void TPdfCanvas::beginArtifact(std::string_view type, std::string_view subtype)
+{
+    if (!m_contents)
+        return;
+    std::string& data = m_contents->data();
+    data += "/Artifact<</Type/";
+    data += type;
+    if (!subtype.empty()) {
+        data += "/Subtype/";
+        data += subtype;
+    }
+    data += ">>BDC\n";
 }
 
 void TPdfCanvas::endMarkedContent()

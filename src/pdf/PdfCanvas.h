@@ -111,8 +111,11 @@ public:
     // Marked content whose text is `utf8`, whatever glyphs it holds: text
     // extraction and copying read it in its logical order. EMC ends it.
     void beginActualText(std::string_view utf8);
-    // Marked content with a tag and an inline property list ("<</MCID 0>>").
-    void beginMarkedContent(std::string_view tag, std::string_view properties);
+    // Marked content of a structure element: "/P<</MCID 0>>BDC".
+    void beginMarkedContent(std::string_view tag, int32_t mcid);
+    // An artifact of a type (Pagination, Layout ...) and a subtype (Header,
+    // Footer ...; "" none): "/Artifact<</Type/Layout>>BDC".
+    void beginArtifact(std::string_view type, std::string_view subtype);
     void endMarkedContent();
 
     // Text state values: checked and remembered, nothing is written. Each

@@ -512,10 +512,11 @@ void TPdfDoc::addDocumentLevelParts()
     const int32_t firstClosingObject = m_xref->count();
     m_navigation.finish(*m_xref, *m_catalog, m_pageObjectNumbers);
     if (m_structure) {
-        m_structure->finish(*m_xref, *m_catalog, Settings.Language);
+        const TPdfObjectWriter writer(m_security.get());
+        m_structure->finish(*m_xref, *m_catalog, Settings.Language, writer);
         // A tree has an element for nearly every object of every page.
         if (!m_security)
-            packObjectStreams(*m_xref, firstClosingObject, TPdfObjectWriter());
+            packObjectStreams(*m_xref, firstClosingObject, writer);
         auto preferences = std::make_unique<TPdfDictionary>();
         preferences->setLineBreaks(false);
         preferences->add("DisplayDocTitle", std::make_unique<TPdfVerbatim>("true"));

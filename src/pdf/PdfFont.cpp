@@ -356,7 +356,7 @@ void TPdfFont::finish()
     std::set<char32_t> characters;
     std::set<uint32_t> codes;
     for (size_t code = 0; code < m_codesShown.size(); ++code) {
-        if (!m_codesShown.test(code))
+        if (!m_codesShown[code])
             continue;
         characters.insert(codePageToUnicode(m_codePage, static_cast<uint8_t>(code)));
         codes.insert(static_cast<uint32_t>(code));

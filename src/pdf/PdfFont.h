@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,9 +67,12 @@ public:
     // Codes drawn in this font, which its subset keeps.
     void noteShown(std::string_view codes)
     {
+        // A flag a byte: every character of every text passes here, and
+        // independent byte stores run several a cycle where setting bits of
+        // one word waits for the last.
         if (m_subset)
             for (char c : codes)
-                m_codesShown.set(static_cast<uint8_t>(c));
+                m_codesShown[static_cast<uint8_t>(c)] = true;
     }
     // Cuts the program down to the codes shown so far; again on every save.
     void finish();
@@ -86,7 +88,7 @@ private:
     // The subset embedding: the whole program, its font file object and
     // the descriptor that names it.
     bool m_subset = false;
-    std::bitset<256> m_codesShown;
+    std::array<bool, 256> m_codesShown{};
     std::string m_program;
     TPdfDictionary* m_fontFile = nullptr;
     TPdfDictionary* m_descriptor = nullptr;

@@ -1,12 +1,14 @@
 #include "pdf/PdfFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace orv {
@@ -103,6 +105,55 @@ void appendContentNumber(std::string& out, double value)
     out.append(digits, end);
 }
 
+char* writePdfInteger(char* at, int64_t value, int32_t width)
+{
+    // Written in place from the last digit back, two at a time.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const int32_t length = decimalDigits(magnitude) + (value < 0 ? 1 : 0);
+    for (int32_t pad = width - length; pad > 0; --pad)
+        *at++ = ' ';
+    char* const end = at + length;
+    char* digit = end;
+    for (; magnitude >= 100; magnitude /= 100) {
+        digit -= 2;
+        std::memcpy(digit, &kPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        digit -= 2;
+        std::memcpy(digit, &kPairs[2 * magnitude], 2);
+    } else {
+        *--digit = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0)
+        *--digit = '-';
+    return end;
+}
+
+void appendPdfInteger(std::string& out, int64_t value, int32_t width)
+{
+    const int32_t widthInText = std::min(width, 20);
+    if (width > widthInText)
+        out.append(static_cast<size_t>(width - widthInText), ' ');
+    char text[20];
+    out.append(text, writePdfInteger(text, value, widthInText));
+}
+
+int32_t decimalDigits(uint64_t value)
+{
+    int32_t digits = 1;
+    for (uint64_t bound = 10; value >= bound && digits < 20; bound *= 10)
+        ++digits;
+    return digits;
+}
+
 std::string formatContentNumber(double value)
 {
     std::string result;
@@ -168,14 +219,22 @@ std::string escapeLiteral(std::string_view bytes)
 
 std::string escapeName(std::string_view name)
 {
-    static constexpr std::string_view kDelimiters = "#%()/<>[]{}";
+    // Which bytes a name writes as "#" and two digits, looked up at once:
+    // tagged pages write a name for every object.
+    static constexpr auto kEscaped = [] {
+        std::array<bool, 256> escaped{};
+        constexpr std::string_view kDelimiters = "#%()/<>[]{}";
+        for (size_t byte = 0; byte < escaped.size(); ++byte)
+            escaped[byte] = byte < 33 || byte > 126 || kDelimiters.find(static_cast<char>(byte)) != kDelimiters.npos;
+        return escaped;
+    }();
     // No name may hold a NUL, not even escaped; what follows one is cut off.
     name = name.substr(0, name.find('\0'));
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
         const auto byte = static_cast<uint8_t>(c);
-        if (byte < 33 || byte > 126 || kDelimiters.find(c) != std::string_view::npos) {
+        if (kEscaped[byte]) {
             out += '#';
             appendHex(out, byte);
         } else {

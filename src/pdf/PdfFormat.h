@@ -22,6 +22,16 @@ std::string formatContentNumber(double value);
 // write millions of numbers.
 void appendContentNumber(std::string& out, double value);
 
+// An integer appended to `out`, right-aligned in `width` characters by
+// spaces before it (none when it is as long or longer).
+void appendPdfInteger(std::string& out, int64_t value, int32_t width = 0);
+// The same written at `at`, which has room for max(width, 20) characters;
+// returns the end. Writers of many numbers build a line on the stack and
+// append it once.
+char* writePdfInteger(char* at, int64_t value, int32_t width = 0);
+// How many digits a number has in decimal.
+int32_t decimalDigits(uint64_t value);
+
 // Upper-case hexadecimal digits, two per byte.
 std::string hexDigits(std::string_view bytes);
 

@@ -146,6 +146,15 @@ TPdfObject& TPdfXref::addEntry(std::unique_ptr<TPdfObject> object)
     return *m_entries.back().value;
 }
 
+int32_t TPdfXref::reservePacked(int32_t count)
+{
+    const int32_t first = this->count();
+    m_entries.resize(m_entries.size() + static_cast<size_t>(count));
+    for (int32_t n = first; n < this->count(); ++n)
+        m_entries[static_cast<size_t>(n)].kind = 'c';
+    return first;
+}
+
 TPdfObject* TPdfXref::objectAt(int32_t n) const
 {
     return n >= 0 && n < count() ? m_entries[n].value.get() : nullptr;

@@ -280,9 +280,20 @@ public:
     // Whether the filters name FlateDecode.
     bool compressed() const;
 
+    // Level 6: on content streams of text and figures it comes within a
+    // byte or two of level 9 (their matches are short and near) in less
+    // time. Runs that repeat with a period of a few rows (lists of
+    // consecutive numbers through a predictor) come as small at level 1,
+    // in half the time.
+    static constexpr int32_t kDefaultCompression = 6;
+    static constexpr int32_t kRepetitiveData = 1;
+    int32_t compressionLevel() const { return m_compressionLevel; }
+    void setCompressionLevel(int32_t level) { m_compressionLevel = level; }
+
 private:
     TPdfDictionary m_attributes;
     std::string m_data;
+    int32_t m_compressionLevel = kDefaultCompression;
 };
 
 // An entry's object is held in `value` until it is written. An object
@@ -311,7 +322,11 @@ public:
     {
         return static_cast<T&>(addEntry(std::move(object)));
     }
-    // Null for an object that was spooled.
+    // Numbers `count` objects that an object stream will hold, written as
+    // source by the one that packs them (TPdfRowObjectStream); returns the
+    // first number.
+    int32_t reservePacked(int32_t count);
+    // Null for an object that was spooled or packed.
     TPdfObject* objectAt(int32_t n) const;
     int32_t count() const { return static_cast<int32_t>(m_entries.size()); }
     TPdfXrefEntry& entry(int32_t i) { return m_entries.at(i); }

@@ -10,6 +10,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -20,13 +21,10 @@ namespace orv {
 
 namespace {
 
-// Level 6: on content streams of text and figures it comes within a byte
-// or two of level 9 (their matches are short and near) in less time. On a
-// stream of a few kilobytes, such as a one-page invoice's, setting up the
-// match tables is most of the work, and level 1 sets up less and comes
-// within a few bytes of level 6 (338 against 335 bytes for a page of 20
-// lines): half the time of the stream, paid by every document of a run.
-constexpr int kDeflateLevel = 6;
+// On a stream of a few kilobytes, such as a one-page invoice's, setting
+// up the match tables is most of the work, and level 1 sets up less and
+// comes within a few bytes of level 6 (338 against 335 bytes for a page of
+// 20 lines): half the time of the stream, paid by every document of a run.
 constexpr int kSmallStreamDeflateLevel = 1;
 constexpr size_t kSmallStream = 4096;
 
@@ -36,25 +34,26 @@ struct TCompressorRelease {
 using TCompressor = std::unique_ptr<libdeflate_compressor, TCompressorRelease>;
 
 // A compressor holds its match tables (some hundred kilobytes): one a
-// level and thread, made at its first stream, spares every document
+// thread and level, made at its first stream, spares every document
 // setting them up.
-libdeflate_compressor& threadCompressor(size_t streamSize)
+libdeflate_compressor& threadCompressor(int32_t level)
 {
-    const bool small = streamSize <= kSmallStream;
-    thread_local TCompressor compressors[2];
-    TCompressor& compressor = compressors[small ? 1 : 0];
+    thread_local std::array<TCompressor, 13> compressors;
+    auto& compressor = compressors.at(static_cast<size_t>(level));
     if (!compressor)
-        compressor.reset(libdeflate_alloc_compressor(small ? kSmallStreamDeflateLevel : kDeflateLevel));
+        compressor.reset(libdeflate_alloc_compressor(level));
     if (!compressor)
         throw std::bad_alloc();
     return *compressor;
 }
 
 // The zlib format (header and Adler-32 trailer), which every reader of
-// FlateDecode streams takes.
-std::string deflateStream(const std::string& data)
+// FlateDecode streams takes, at a level from 1 to 12.
+std::string deflateStream(const std::string& data, int32_t level)
 {
-    libdeflate_compressor& compressor = threadCompressor(data.size());
+    if (data.size() <= kSmallStream)
+        level = std::min(level, kSmallStreamDeflateLevel);
+    libdeflate_compressor& compressor = threadCompressor(level);
     std::string out(libdeflate_zlib_compress_bound(&compressor, data.size()), '\0');
     const size_t size = libdeflate_zlib_compress(&compressor, data.data(), data.size(), out.data(), out.size());
     if (size == 0)
@@ -195,8 +194,8 @@ void TPdfObjectWriter::writeBody(const TPdfObject& value, std::string& out, cons
     case TPdfValueKind::Stream: {
         const auto& stream = static_cast<const TPdfStream&>(value);
         // Compression comes first: encrypted bytes no longer compress.
-        const std::string body =
-            encrypt(stream.compressed() ? deflateStream(stream.data()) : stream.data(), holder);
+        const std::string body = encrypt(
+            stream.compressed() ? deflateStream(stream.data(), stream.compressionLevel()) : stream.data(), holder);
         writeDictionary(stream.attributes(), out, holder, &body);
         break;
     }
@@ -302,30 +301,33 @@ namespace {
 // above), which leaves deflate long runs of zeros.
 class TXrefRows {
 public:
-    explicit TXrefRows(int32_t width)
+    TXrefRows(int32_t width, int32_t count)
         : m_width(width)
-        , m_previous(static_cast<size_t>(rowSize()), 0)
     {
+        m_data.reserve(static_cast<size_t>(count) * static_cast<size_t>(rowSize() + 1));
     }
     int32_t rowSize() const { return 1 + m_width + 2; }
 
     void add(uint8_t type, uint64_t field, uint32_t last)
     {
-        std::vector<uint8_t> row{type};
+        // A row a packed object: built in place, with no allocation.
+        std::array<uint8_t, 11> row{type};
+        size_t size = 1;
         for (int32_t shift = 8 * (m_width - 1); shift >= 0; shift -= 8)
-            row.push_back(static_cast<uint8_t>(field >> shift));
-        row.push_back(static_cast<uint8_t>(last >> 8));
-        row.push_back(static_cast<uint8_t>(last));
-        m_data += '\x02';
-        for (size_t i = 0; i < row.size(); ++i)
-            m_data += static_cast<char>(static_cast<uint8_t>(row[i] - m_previous[i]));
-        m_previous = std::move(row);
+            row[size++] = static_cast<uint8_t>(field >> shift);
+        row[size++] = static_cast<uint8_t>(last >> 8);
+        row[size++] = static_cast<uint8_t>(last);
+        char predicted[12] = {'\x02'};
+        for (size_t i = 0; i < size; ++i)
+            predicted[i + 1] = static_cast<char>(static_cast<uint8_t>(row[i] - m_previous[i]));
+        m_data.append(predicted, size + 1);
+        m_previous = row;
     }
     const std::string& data() const { return m_data; }
 
 private:
-    int32_t m_width;
-    std::vector<uint8_t> m_previous;
+    int32_t m_width; // at most 8
+    std::array<uint8_t, 11> m_previous{};
     std::string m_data;
 };
 
@@ -343,7 +345,7 @@ void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trail
 {
     const uint64_t address = m_output.position();
     const int32_t number = xref.count(); // the stream's own, beyond the table
-    TXrefRows rows(bytesFor(address));
+    TXrefRows rows(bytesFor(address), xref.count() + 1);
     for (int32_t n = 0; n < xref.count(); ++n) {
         const TPdfXrefEntry& entry = xref.entry(n);
         if (entry.kind == 'f')
@@ -355,7 +357,7 @@ void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trail
         m_output.pace();
     }
     rows.add(1, address, 0);
-    const std::string data = deflateStream(rows.data());
+    const std::string data = deflateStream(rows.data(), TPdfStream::kDefaultCompression);
 
     std::string& out = m_output.text();
     out += std::to_string(number) + " 0 obj\r\n<</Type /XRef /Size " + std::to_string(number + 1) + " /W [1 " +
@@ -371,6 +373,108 @@ void TPdfFileWriter::writeXrefStream(TPdfXref& xref, const TPdfDictionary& trail
     out += data;
     out += "\r\nendstream\r\nendobj\r\nstartxref\r\n" + std::to_string(address) + "\r\n%%EOF\r\n";
     m_output.finish();
+}
+
+namespace {
+
+// Object stream `data` (the header of numbers and offsets, then the
+// objects from `first` on) appended to the table, its objects' entries
+// pointing into it; `rowWidth` names the Up predictor's rows, 0 none.
+TPdfStream& addObjectStream(TPdfXref& xref, const std::vector<int32_t>& numbers, std::string data, int64_t first,
+                            int32_t rowWidth)
+{
+    auto& stream = xref.addObject(std::make_unique<TPdfStream>());
+    TPdfDictionary& attributes = stream.attributes();
+    attributes.addName("Type", "ObjStm");
+    attributes.add("N", std::make_unique<TPdfNumber>(static_cast<int32_t>(numbers.size())));
+    attributes.add("First", std::make_unique<TPdfNumber>(static_cast<int32_t>(first)));
+    attributes.lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
+    // One parameter dictionary for each filter of the array.
+    if (rowWidth > 0)
+        attributes.add("DecodeParms", std::make_unique<TPdfVerbatim>("[<</Predictor 12/Columns " +
+                                                                     std::to_string(rowWidth) + ">>]"));
+    stream.data() = std::move(data);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        TPdfXrefEntry& entry = xref.entry(numbers[i]);
+        entry.kind = 'c';
+        entry.container = stream.objectNumber();
+        entry.indexInContainer = static_cast<int32_t>(i);
+        entry.value.reset();
+    }
+    return stream;
+}
+
+} // namespace
+
+namespace {
+
+// One row through the Up predictor: distinct buffers, so that the compiler
+// subtracts many bytes at once.
+void subtractRow(const uint8_t* __restrict row, const uint8_t* __restrict above, uint8_t* __restrict out,
+                 size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - above[i]);
+}
+
+} // namespace
+
+std::string& TPdfRowObjectStream::begin(int32_t number)
+{
+    newRow();
+    m_numbers.push_back(number);
+    m_offsets.push_back(static_cast<int64_t>(m_body.size()));
+    return m_body;
+}
+
+void TPdfRowObjectStream::newRow()
+{
+    if (const size_t used = m_body.size() % static_cast<size_t>(m_width); used != 0)
+        m_body.append(static_cast<size_t>(m_width) - used, ' ');
+}
+
+void TPdfRowObjectStream::finish(TPdfXref& xref)
+{
+    if (m_numbers.empty())
+        return;
+    newRow();
+    const auto width = static_cast<size_t>(m_width);
+    // As many pairs a row as fit, their numbers right-aligned, so that a
+    // row of pairs too differs from the one above in its last digits.
+    const auto largest = static_cast<uint64_t>(*std::max_element(m_numbers.begin(), m_numbers.end()));
+    const int32_t numberDigits = decimalDigits(largest);
+    const int32_t offsetDigits = decimalDigits(static_cast<uint64_t>(m_offsets.back()));
+    const size_t pairsPerRow = std::max<size_t>(1, width / static_cast<size_t>(numberDigits + offsetDigits + 2));
+    std::string header;
+    for (size_t i = 0; i < m_numbers.size(); ++i) {
+        char pair[48];
+        char* end = writePdfInteger(pair, m_numbers[i], numberDigits);
+        *end++ = ' ';
+        end = writePdfInteger(end, m_offsets[i], offsetDigits);
+        *end++ = ' ';
+        header.append(pair, end);
+        if ((i + 1) % pairsPerRow == 0 || i + 1 == m_numbers.size())
+            header.append((width - header.size() % width) % width, ' ');
+    }
+    // The Up predictor: a tag byte (2) before each row, then each byte less
+    // the one above it (none above the first).
+    const std::string above0(width, '\0');
+    std::string data((header.size() + m_body.size()) / width * (width + 1), '\0');
+    auto* out = reinterpret_cast<uint8_t*>(data.data());
+    const auto* above = reinterpret_cast<const uint8_t*>(above0.data());
+    for (const std::string* part : {&header, &m_body}) {
+        const auto* row = reinterpret_cast<const uint8_t*>(part->data());
+        for (size_t at = 0; at < part->size(); at += width, above = row, row += width) {
+            *out++ = 2;
+            subtractRow(row, above, out, width);
+            out += width;
+        }
+    }
+    addObjectStream(xref, m_numbers, std::move(data), static_cast<int64_t>(header.size()), m_width)
+        .setCompressionLevel(m_compressionLevel);
+    m_numbers.clear();
+    m_offsets.clear();
+    m_body.clear();
 }
 
 void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& writer)
@@ -392,20 +496,8 @@ void packObjectStreams(TPdfXref& xref, int32_t first, const TPdfObjectWriter& wr
             writer.writeBodyOf(*xref.entry(pending[i]).value, bodies);
             bodies += '\n';
         }
-        auto& stream = xref.addObject(std::make_unique<TPdfStream>());
-        stream.attributes().addName("Type", "ObjStm");
-        stream.attributes().add("N", std::make_unique<TPdfNumber>(static_cast<int32_t>(pending.size())));
-        stream.attributes().add("First", std::make_unique<TPdfNumber>(static_cast<int32_t>(offsets.size())));
-        stream.attributes().lookupAs<TPdfArray>("Filter")->add(std::make_unique<TPdfName>("FlateDecode"));
-        stream.data() = std::move(offsets);
-        stream.data() += bodies;
-        for (size_t i = 0; i < pending.size(); ++i) {
-            TPdfXrefEntry& entry = xref.entry(pending[i]);
-            entry.kind = 'c';
-            entry.container = stream.objectNumber();
-            entry.indexInContainer = static_cast<int32_t>(i);
-            entry.value.reset();
-        }
+        const auto header = static_cast<int64_t>(offsets.size());
+        addObjectStream(xref, pending, offsets + bodies, header, 0);
         pending.clear();
     };
     for (int32_t n = first; n < end; ++n) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -31,6 +32,8 @@ public:
     // Strings and streams inside are keyed by the indirect object `holder`
     // (none: not encrypted).
     void writeValue(const TPdfObject& value, std::string& out, const TPdfObject* holder = nullptr) const;
+    // Whether strings are encrypted, object by object.
+    bool encrypts() const { return m_security != nullptr; }
     // An indirect object's value alone, as an object stream holds it.
     void writeBodyOf(const TPdfObject& object, std::string& out) const { writeBody(object, out, &object); }
 
@@ -79,6 +82,38 @@ private:
 
     TPdfOutput& m_output;
     const TPdfObjectWriter& m_objects;
+};
+
+// An object stream whose objects (and the header's number and offset of
+// each) start on rows of one width, stored through the PNG Up predictor:
+// each row as its difference from the row above. Objects of one shape with
+// their numbers right-aligned, such as the elements of a structure tree,
+// then differ from the row above in a digit or two and deflate to a byte or
+// two each, where as plain text their changing numbers and offsets cost
+// nine. The objects' numbers come from TPdfXref::reservePacked.
+class TPdfRowObjectStream {
+public:
+    TPdfRowObjectStream(int32_t rowWidth, int32_t compressionLevel)
+        : m_width(rowWidth)
+        , m_compressionLevel(compressionLevel)
+    {
+    }
+    // Starts object `number` on a row of its own; its source is appended to
+    // the buffer returned.
+    std::string& begin(int32_t number);
+    // Fills the current row with spaces, so that what follows starts a row.
+    void newRow();
+    int32_t count() const { return static_cast<int32_t>(m_numbers.size()); }
+    // Appends the stream to the table, points its objects' entries into it
+    // and starts an empty one.
+    void finish(TPdfXref& xref);
+
+private:
+    int32_t m_width;
+    int32_t m_compressionLevel;
+    std::vector<int32_t> m_numbers;
+    std::vector<int64_t> m_offsets;
+    std::string m_body;
 };
 
 // Packs the objects numbered `first` and above that are no streams into

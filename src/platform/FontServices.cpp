@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -251,8 +250,14 @@ std::string TFontServices::trueTypeProgram(std::string_view family, bool bold, b
 {
     const std::lock_guard lock(m_lock);
     const TFontFaceMetrics& served = metrics(family, bold, italic);
-    std::ifstream file(served.file, std::ios::binary);
-    std::string program{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // Read whole, at its size: a character at a time through the stream
+    // buffer took a millisecond for a face of 400 KB, which every document
+    // that embeds it paid.
+    std::ifstream file(served.file, std::ios::binary | std::ios::ate);
+    std::string program(file ? static_cast<size_t>(file.tellg()) : 0, '\0');
+    file.seekg(0);
+    if (!file.read(program.data(), static_cast<std::streamsize>(program.size())))
+        program.clear();
     // A lone TrueType font starts with version 1.0 or the tag "true";
     // collections ("ttcf") and PostScript outlines ("OTTO") do not.
     const bool trueType = program.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || program.compare(0, 4, "true") == 0;
