@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Batch runs measured (not a test): 2,000 one-page invoices from a CSV file
 with one and with two worker processes, against ReportLab making the same
-invoices in one process; and the resident size of one worker after 1,000
-and after 20,000 documents. Run it on a Release build:
+invoices in one process (medians of five alternating rounds); and the
+resident size of one worker after 1,000 and after 20,000 documents. Run it on a Release build:
 
     /usr/bin/python3 bench/batch/batch_bench.py build-release/apps/orvreport/orvreport
 """
@@ -10,6 +10,7 @@ import csv
 import json
 import os
 import resource
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -17,6 +18,7 @@ import time
 from pathlib import Path
 
 EXAMPLE = Path(__file__).resolve().parents[2] / "examples" / "batch" / "invoice.orv"
+ROUNDS = 5
 COLUMNS = ["number", "customer", "street", "city", "invoice_date", "item", "qty", "price", "total"]
 
 
@@ -113,11 +115,16 @@ def main():
             writer = csv.DictWriter(file, COLUMNS)
             writer.writeheader()
             writer.writerows(rows)
-        one = batch_rate(program, rows_csv, folder / "one", 1)
-        two = batch_rate(program, rows_csv, folder / "two", 2)
-        (folder / "reportlab").mkdir()
-        peer = reportlab_rate(rows, folder / "reportlab")
-        (one, one_cpu), (two, two_cpu) = one, two
+        # Alternating rounds, each into fresh folders; the medians count.
+        ones, twos, peers = [], [], []
+        for round_number in range(ROUNDS):
+            ones.append(batch_rate(program, rows_csv, folder / f"one-{round_number}", 1))
+            twos.append(batch_rate(program, rows_csv, folder / f"two-{round_number}", 2))
+            (folder / f"reportlab-{round_number}").mkdir()
+            peers.append(reportlab_rate(rows, folder / f"reportlab-{round_number}"))
+        one, one_cpu = statistics.median(ones)
+        two, two_cpu = statistics.median(twos)
+        peer = statistics.median(peers)
         print(f"{count} one-page invoices, {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}")
         print(f"orvreport batch --workers 1: {one:.2f} s, {count / one:.0f} documents/s, {one_cpu:.2f} s CPU")
         print(f"orvreport batch --workers 2: {two:.2f} s, {count / two:.0f} documents/s ({one / two:.2f}x), "

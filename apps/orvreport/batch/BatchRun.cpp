@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,82 @@ std::string ownProgram()
 QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// JSON's string form of UTF-8 text: quotes, backslashes and control
+// characters escaped.
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendJsonValue(QByteArray& out, const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        appendJsonString(out, value.toString());
+        break;
+    case QJsonValue::Double: {
+        // Whole numbers exactly (beyond 2^53 too), others as the shortest
+        // text that reads back as the same number; JSON has no infinities.
+        const double number = value.toDouble();
+        const qint64 whole = value.toInteger();
+        if (!std::isfinite(number)) {
+            out += "null";
+        } else if (static_cast<double>(whole) == number) {
+            out += QByteArray::number(whole);
+        } else {
+            char digits[32];
+            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+            out.append(digits, end - digits);
+        }
+        break;
+    }
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Array:
+        out += QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+        break;
+    case QJsonValue::Object:
+        out += QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+        break;
+    default:
+        out += "null";
+    }
+}
+
+// A row's request line, {"row":N,"name":"...","fields":{...}}, written
+// directly: through a QJsonObject and QJsonDocument it took the run's own
+// process more time than anything else it does for a row.
+void appendRequestLine(QByteArray& out, int64_t row, const QString& name, const QJsonObject& fields)
+{
+    out += "{\"row\":";
+    out += QByteArray::number(row);
+    out += ",\"name\":";
+    appendJsonString(out, name);
+    out += ",\"fields\":{";
+    for (auto field = fields.begin(); field != fields.end(); ++field) {
+        if (field != fields.begin())
+            out += ',';
+        appendJsonString(out, field.key());
+        out += ':';
+        appendJsonValue(out, field.value());
+    }
+    out += "}}";
 }
 
 } // namespace
@@ -120,7 +199,7 @@ std::optional<std::string> TBatchRun::planJobs(TBatchRows& rows)
         const QString name = names.next(row.fields.value(nameColumn).toVariant().toString(), number);
         if (!row.fault.empty())
             fail(number, name, row.fault, row.fields);
-        else if (!m_options.force && QFileInfo::exists(m_outFolder + '/' + name + extension))
+        else if (!m_options.force && ::access(QFile::encodeName(m_outFolder + '/' + name + extension), F_OK) == 0)
             ++m_skipped;
         else
             m_jobs.push_back({number, name, std::move(row.fields)});
@@ -178,7 +257,7 @@ void TBatchRun::feed(Slot& slot, size_t window)
             const Job& job = m_jobs[index];
             if (!lines.isEmpty())
                 lines += '\n';
-            lines += compact({{"row", double(job.row)}, {"name", job.name}, {"fields", job.fields}});
+            appendRequestLine(lines, job.row, job.name, job.fields);
         }
         if (!slot.process->send(lines))
             return; // it ended: its end is read next
