@@ -1,7 +1,11 @@
-// What knowing its structure costs a document: the 1,000-page report (60
-// text lines, a page number and ten rules a page) written to PDF untagged,
-// tagged, and untagged with its font embedded (tagged files embed every
-// font), alternating in each iteration: the time and size ratios.
+// What knowing its structure costs a document: a 1,000-page report written
+// to PDF untagged, tagged, and untagged with its font embedded (tagged
+// files embed every font), alternating in each iteration: the time and size
+// ratios. Two reports: "lines", 60 single-line texts a page, each a
+// paragraph of its own (the costliest case: an element, a marked-content
+// sequence and a parent-tree entry for every 16 bytes of compressed text),
+// and "paragraphs", a heading and five paragraphs of about ten wrapped
+// lines a page; both with a page number and ten rules a page.
 #include "platform/ScriptedUiServices.h"
 #include <orvreport/ReportEngine.h>
 
@@ -16,14 +20,29 @@ namespace {
 
 constexpr int kPages = 1000;
 
-void buildReport(TReportEngine& engine)
+void addParagraphs(TReportEngine& engine, int page)
+{
+    engine.AddText("heading", "Quarterly report, part " + std::to_string(page + 1), 0.75f, 0.5f, 7, 0.4f, "Arial",
+                   18, 0, 0xFFFFFF, "B");
+    engine.SetObjectTag("heading", "H1");
+    std::string text;
+    for (int sentence = 0; sentence < 8; ++sentence)
+        text += "Sales in region " + std::to_string(sentence + 1) + " of part " + std::to_string(page + 1) +
+                " rose by 12,345.67 against the quarter before, led by the cafe. ";
+    for (int paragraph = 0; paragraph < 5; ++paragraph)
+        engine.AddText("p" + std::to_string(paragraph), text, 0.75f, 1.1f + paragraph * 1.8f, 7, 1.7f, "Arial", 10);
+}
+
+void buildReport(TReportEngine& engine, bool paragraphs)
 {
     engine.put_PDFTitle("Bench");
     engine.put_PDFLanguage("en-US");
     for (int page = 0; page < kPages; ++page) {
         if (page > 0)
             engine.NewPage();
-        for (int line = 0; line < 60; ++line)
+        if (paragraphs)
+            addParagraphs(engine, page);
+        for (int line = 0; line < (paragraphs ? 0 : 60); ++line)
             engine.AddText("t", "Page " + std::to_string(page) + ", line " + std::to_string(line) +
                                     ": quarterly figures 12,345.67 for the cafe",
                            0.75f, 0.5f + line * 0.16f, 0, 0, "Arial", 10);
@@ -54,7 +73,8 @@ static void BM_TaggedPdfCost(benchmark::State& state)
 {
     TScriptedUiServices ui;
     TReportEngine engine(TReportEngine::Options{&ui, nullptr, false});
-    buildReport(engine);
+    buildReport(engine, state.range(0) == 1);
+    state.SetLabel(state.range(0) == 1 ? "paragraphs" : "lines");
     for (int32_t font = 1; font <= engine.get_PDFFontCount(); ++font)
         engine.PDFFontMetric(font, 1, 1);
     Written untagged, embedded, tagged;
@@ -69,4 +89,4 @@ static void BM_TaggedPdfCost(benchmark::State& state)
     state.counters["untagged KB"] = static_cast<double>(untagged.bytes) / 1024;
     state.counters["tagged KB"] = static_cast<double>(tagged.bytes) / 1024;
 }
-BENCHMARK(BM_TaggedPdfCost)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TaggedPdfCost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
