@@ -35,8 +35,11 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # ldconfig runs once for all packages installed together.
 file(WRITE ${CMAKE_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/triggers)
-# Fonts are looked up through fontconfig; LibreOffice writes and reads Word documents.
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "fontconfig")
+# Fonts are looked up through fontconfig; libcups and libcurl are opened when
+# a printer is first asked about and when a message is sent, so
+# dpkg-shlibdeps does not see them; LibreOffice writes and reads Word
+# documents.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "fontconfig, libcups2, libcurl4")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SUGGESTS "libreoffice-writer-nogui, libreoffice-draw-nogui")
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "report engine for Qt hosts - shared library

@@ -141,7 +141,6 @@ TReportEngine::TReportEngine(const Options& options)
         d->useOwnDialogs(nullptr);
     d->report->VersionText = kVersionText;
     d->report->GdiPlusAvailable = true;
-    initPrinting();
     d->signalSink = std::make_unique<TSignalSink>(*this);
     Advise(d->signalSink.get());
     if (options.sink)

@@ -15,23 +15,27 @@
 
 namespace orv {
 
-void TReportEngine::initPrinting()
+TCurrentPrinter& TReportEngine::Private::currentPrinter()
 {
-    // The count of the printer list the current printer has just read.
-    d->printers.Count = d->currentPrinter.count();
-    if (d->currentPrinter.index() >= 0) {
-        readPrinterMetrics(*d->report, d->currentPrinter.caps());
-        d->report->PrinterSetup.PrinterIndex = static_cast<int16_t>(d->currentPrinter.index());
+    if (!knownPrinter) {
+        knownPrinter.emplace();
+        // The count of the printer list the current printer has just read.
+        printers.Count = knownPrinter->count();
+        if (knownPrinter->index() >= 0) {
+            readPrinterMetrics(*report, knownPrinter->caps());
+            report->PrinterSetup.PrinterIndex = static_cast<int16_t>(knownPrinter->index());
+        }
     }
+    return *knownPrinter;
 }
 
 void TReportEngine::selectPrinter(int32_t index)
 {
-    d->currentPrinter.select(index);
-    readPrinterMetrics(*d->report, d->currentPrinter.caps());
+    d->currentPrinter().select(index);
+    readPrinterMetrics(*d->report, d->currentPrinter().caps());
     if (d->report->ShowPrinterMargins)
         d->report->contentChanged();
-    d->report->PrinterSetup.PrinterIndex = static_cast<int16_t>(d->currentPrinter.index());
+    d->report->PrinterSetup.PrinterIndex = static_cast<int16_t>(d->currentPrinter().index());
     refreshPrinterList();
 }
 
@@ -39,7 +43,7 @@ void TReportEngine::SetPrinterTo(const Variant& PrinterID)
 {
     runTrapped([&] {
         if (PrinterID.isString()) {
-            const int32_t found = d->currentPrinter.find(PrinterID.toString());
+            const int32_t found = d->currentPrinter().find(PrinterID.toString());
             if (found >= 0)
                 selectPrinter(found);
         } else if (PrinterID.type() == VarType::I4) {
@@ -48,22 +52,26 @@ void TReportEngine::SetPrinterTo(const Variant& PrinterID)
     });
 }
 
-int32_t TReportEngine::get_PrinterID() { return d->currentPrinter.index() + 1; }
+int32_t TReportEngine::get_PrinterID() { return d->currentPrinter().index() + 1; }
 
 void TReportEngine::put_PrinterID(int32_t value)
 {
     runTrapped([&] {
         if (value == -1)
             selectPrinter(-1);
-        else if (value >= 1 && value <= d->currentPrinter.count())
+        else if (value >= 1 && value <= d->currentPrinter().count())
             selectPrinter(value - 1);
     });
 }
 
 int32_t TReportEngine::get_CurrentPrinter() { return get_PrinterID(); }
-std::string TReportEngine::get_PrinterName() { return d->currentPrinter.name(); }
+std::string TReportEngine::get_PrinterName() { return d->currentPrinter().name(); }
 Variant TReportEngine::get_PrinterPort() { return Variant(); }
-int32_t TReportEngine::get_PrinterCount() { return d->printers.Count; }
+int32_t TReportEngine::get_PrinterCount()
+{
+    d->currentPrinter();
+    return d->printers.Count;
+}
 
 // Bin names, quality and colour belong to the print settings and the pages;
 // these printer properties are accepted and ignored.
@@ -74,12 +82,12 @@ void TReportEngine::put_PrinterColor(int32_t) {}
 
 int32_t TReportEngine::get_PrinterPaperCount()
 {
-    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).paperCount; });
+    return runTrapped([&] { return d->currentPrinter().caps().value_or(TPrinterCaps{}).paperCount; });
 }
 
 int32_t TReportEngine::get_PrinterBinCount()
 {
-    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).binCount; });
+    return runTrapped([&] { return d->currentPrinter().caps().value_or(TPrinterCaps{}).binCount; });
 }
 
 int32_t TReportEngine::get_PrinterPhysicalOffsetX() { return d->report->PrinterOffsetXPixels; }
@@ -90,18 +98,18 @@ int32_t TReportEngine::get_PrinterPhysicalOffsetY() { return d->report->PrinterO
 // monochrome one, and no collation, which a printer leaves to the job.
 int32_t TReportEngine::get_PrinterYResolution()
 {
-    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).dpiY; });
+    return runTrapped([&] { return d->currentPrinter().caps().value_or(TPrinterCaps{}).dpiY; });
 }
 
 int32_t TReportEngine::get_PrinterPrintQuality()
 {
-    return runTrapped([&] { return d->currentPrinter.caps().value_or(TPrinterCaps{}).dpiX; });
+    return runTrapped([&] { return d->currentPrinter().caps().value_or(TPrinterCaps{}).dpiX; });
 }
 
 int32_t TReportEngine::get_PrinterColor()
 {
     return runTrapped([&] {
-        const std::optional<TPrinterCaps> caps = d->currentPrinter.caps();
+        const std::optional<TPrinterCaps> caps = d->currentPrinter().caps();
         return caps ? (caps->colour ? 2 : 1) : 0;
     });
 }
@@ -128,7 +136,7 @@ Variant TReportEngine::PrinterAddForm(const Variant& cFormName, Currency nFormWi
         form.top = formLength(nTopMargin);
         form.right = formLength(Currency{nFormWidth.scaled - nRightMargin.scaled});
         form.bottom = formLength(Currency{nFormHeight.scaled - nBottomMargin.scaled});
-        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : d->currentPrinter.name();
+        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : d->currentPrinter().name();
         d->lastError = addPrinterForm(printer, form);
         return Variant(d->lastError == 0);
     });
@@ -138,7 +146,7 @@ Variant TReportEngine::PrinterDeleteForm(const Variant& cFormName, const Variant
 {
     return runTrapped([&] {
         d->lastError = 0;
-        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : d->currentPrinter.name();
+        const std::string printer = cPrinterName.isString() ? cPrinterName.toString() : d->currentPrinter().name();
         d->lastError = deletePrinterForm(printer, cFormName.toString());
         return Variant(d->lastError == 0);
     });
@@ -157,14 +165,14 @@ Variant TReportEngine::PrintReport(const Variant& PrinterID, int32_t nStartPage,
         const int32_t pageCount = d->report->pageCount();
         bool forceDialog = false;
         if (PrinterID.isString()) {
-            const int32_t found = d->currentPrinter.find(PrinterID.toString());
+            const int32_t found = d->currentPrinter().find(PrinterID.toString());
             if (found >= 0)
                 setup.PrinterIndex = static_cast<int16_t>(found);
         } else if (PrinterID.isNumeric()) {
             const int32_t number = PrinterID.toInt32();
             if (number == -1)
                 selectPrinter(-1);
-            else if (number < -1 || number == 0 || number > d->currentPrinter.count())
+            else if (number < -1 || number == 0 || number > d->currentPrinter().count())
                 forceDialog = true;
             else if (PrinterID.type() == VarType::I4)
                 setup.PrinterIndex = static_cast<int16_t>(number - 1);
@@ -204,7 +212,7 @@ int32_t TReportEngine::printWithCurrentSettings(bool prompt)
     } else if (prompt) {
         dialog = std::make_unique<TPrintConfirmDialog>(*d->ui);
     }
-    TPrintJobContext context{d->currentPrinter, *d->ui, dialog.get(), progress.get(),
+    TPrintJobContext context{d->currentPrinter(), *d->ui, dialog.get(), progress.get(),
                              std::max(d->report->viewPageNumber(), 1)};
     const int32_t printed = runPrintJob(*d->report, context);
     // Without a printer the dialog offers the report as a PDF file: the

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -132,9 +133,13 @@ struct TReportEngine::Private : IReportObserver, TViewerActions {
     bool displaySaveAsImageButton = true;
     // The last pages-per-sheet value the host chose for printing and PDF.
     int32_t printPagesPerPage = 1;
-    // Printers: the count taken at start-up and the current printer.
+    // Printers: their count and the current printer, read from the print
+    // system when a printer is first needed, not when the engine starts:
+    // an engine that never prints neither loads libcups nor waits for a
+    // print server.
     TOrvPrinters printers;
-    TCurrentPrinter currentPrinter;
+    std::optional<TCurrentPrinter> knownPrinter;
+    TCurrentPrinter& currentPrinter();
     bool displayPrinterList = false;
     bool displayPrintButton = true;
     int32_t storedPrintScale = 100;

@@ -30,9 +30,9 @@ QString optionalText(const Variant& value)
 void TReportEngine::refreshPrinterList()
 {
     std::vector<std::string> names;
-    for (const TInstalledPrinter& printer : d->currentPrinter.printers())
+    for (const TInstalledPrinter& printer : d->currentPrinter().printers())
         names.push_back(printer.name);
-    d->view->setPrinters(names, d->currentPrinter.index());
+    d->view->setPrinters(names, d->currentPrinter().index());
 }
 
 template <class Body>
@@ -143,7 +143,7 @@ bool TReportEngine::get_DisplayPrinterMargins() { return d->report->ShowPrinterM
 void TReportEngine::put_DisplayPrinterMargins(bool value)
 {
     runTrapped([&] {
-        readPrinterMetrics(*d->report, d->currentPrinter.caps());
+        readPrinterMetrics(*d->report, d->currentPrinter().caps());
         d->report->ShowPrinterMargins = value;
         d->view->relayout();
         d->report->contentChanged();

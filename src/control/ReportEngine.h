@@ -170,7 +170,6 @@ private:
     template <class Event>
     void fireEvent(Event&& event);
     void showProcessReport();
-    void initPrinting();
     void selectPrinter(int32_t index);
     int32_t printWithCurrentSettings(bool prompt);
 

@@ -2,6 +2,8 @@
 
 #include "mail/MailAddresses.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <curl/curl.h>
 
 #include <QFile>
@@ -9,7 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
+#include <type_traits>
 
 namespace orv {
 namespace {
@@ -17,10 +19,32 @@ namespace {
 // The longest reply line kept; a hostile server may send megabytes.
 constexpr size_t kReplyLineLimit = 512;
 
-void initialiseCurl()
+// The libcurl functions the engine calls (curl_easy_init as easy_init ...),
+// opened with the library when the first message is sent: linked, libcurl
+// and the twenty libraries it needs would load with every process.
+#define ORV_CURL_FUNCTIONS(X) X(easy_cleanup) X(easy_getinfo) X(easy_init) X(easy_perform) X(easy_setopt) X(easy_strerror) X(global_init) X(slist_append) X(slist_free_all)
+
+struct TCurl {
+#define ORV_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+    ORV_CURL_FUNCTIONS(ORV_CURL_POINTER)
+#undef ORV_CURL_POINTER
+    std::string error; // empty when every function is there
+};
+
+const TCurl& curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const TCurl functions = [] {
+        static TSharedLibrary library("libcurl.so.4");
+        TCurl found;
+#define ORV_CURL_LOOK_UP(name) found.name = library.function<std::remove_pointer_t<decltype(found.name)>>("curl_" #name);
+        ORV_CURL_FUNCTIONS(ORV_CURL_LOOK_UP)
+#undef ORV_CURL_LOOK_UP
+        found.error = library.error();
+        if (found.error.empty())
+            found.global_init(CURL_GLOBAL_DEFAULT);
+        return found;
+    }();
+    return functions;
 }
 
 // Follows the server's replies as libcurl reports them, line by line, and
@@ -126,14 +150,14 @@ public:
     // credentials go only when `sendCredentials` is set.
     CURLcode run(bool implicitTls, curl_usessl tls, bool sendCredentials, TSmtpOutcome& outcome)
     {
-        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(nullptr, curl_slist_free_all);
-        if (!curl) {
+        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> session(curl().easy_init(), curl().easy_cleanup);
+        std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(nullptr, curl().slist_free_all);
+        if (!session) {
             outcome.failure = "The mail transport could not be started";
             return CURLE_FAILED_INIT;
         }
         for (const std::string& address : m_envelope.recipients) {
-            curl_slist* grown = curl_slist_append(recipients.get(), ("<" + address + ">").c_str());
+            curl_slist* grown = curl().slist_append(recipients.get(), ("<" + address + ">").c_str());
             if (!grown) {
                 outcome.failure = "Out of memory";
                 return CURLE_OUT_OF_MEMORY;
@@ -147,24 +171,24 @@ public:
         char error[CURL_ERROR_SIZE] = {};
         const std::string url = serverUrl(m_server, implicitTls);
         const std::string sender = "<" + m_envelope.sender + ">";
-        CURL* handle = curl.get();
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-        curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
-        curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, onDebug);
-        curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &replies);
-        curl_easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
-        curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-        curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(handle, CURLOPT_READFUNCTION, onRead);
-        curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
-        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_message.size()));
-        curl_easy_setopt(handle, CURLOPT_USE_SSL, long(tls));
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(std::max(1, m_server.limits.connectSeconds)));
-        curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, m_server.limits.replySeconds)));
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(std::max(1, m_server.limits.sessionSeconds)));
+        CURL* handle = session.get();
+        curl().easy_setopt(handle, CURLOPT_URL, url.c_str());
+        curl().easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+        curl().easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+        curl().easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+        curl().easy_setopt(handle, CURLOPT_DEBUGFUNCTION, onDebug);
+        curl().easy_setopt(handle, CURLOPT_DEBUGDATA, &replies);
+        curl().easy_setopt(handle, CURLOPT_MAIL_FROM, sender.c_str());
+        curl().easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+        curl().easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+        curl().easy_setopt(handle, CURLOPT_READFUNCTION, onRead);
+        curl().easy_setopt(handle, CURLOPT_READDATA, &upload);
+        curl().easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_message.size()));
+        curl().easy_setopt(handle, CURLOPT_USE_SSL, long(tls));
+        curl().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(std::max(1, m_server.limits.connectSeconds)));
+        curl().easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, m_server.limits.replySeconds)));
+        curl().easy_setopt(handle, CURLOPT_TIMEOUT, long(std::max(1, m_server.limits.sessionSeconds)));
 
         std::string caBundle;
         if (!m_server.extraCaFile.empty()) {
@@ -175,21 +199,21 @@ public:
         }
         if (sendCredentials) {
             if (!m_server.userId.empty())
-                curl_easy_setopt(handle, CURLOPT_USERNAME, m_server.userId.c_str());
+                curl().easy_setopt(handle, CURLOPT_USERNAME, m_server.userId.c_str());
             if (!m_server.password.empty())
-                curl_easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str());
-            curl_easy_setopt(handle, CURLOPT_LOGIN_OPTIONS,
+                curl().easy_setopt(handle, CURLOPT_PASSWORD, m_server.password.c_str());
+            curl().easy_setopt(handle, CURLOPT_LOGIN_OPTIONS,
                              m_server.authorization == TSmtpAuthorization::Login
                                  ? "AUTH=LOGIN"
                                  : "AUTH=LOGIN;AUTH=PLAIN;AUTH=CRAM-MD5;AUTH=EXTERNAL");
         }
 
-        const CURLcode code = curl_easy_perform(handle);
+        const CURLcode code = curl().easy_perform(handle);
         outcome.delivered = code == CURLE_OK;
         outcome.replyCode = replies.code();
         outcome.replyLine = replies.firstLine();
         if (code != CURLE_OK)
-            outcome.failure = error[0] ? error : curl_easy_strerror(code);
+            outcome.failure = error[0] ? error : curl().easy_strerror(code);
         return code;
     }
 
@@ -203,11 +227,11 @@ private:
         if (!ok)
             return false;
         char* systemBundle = nullptr;
-        if (curl_easy_getinfo(handle, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle)
+        if (curl().easy_getinfo(handle, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle)
             bundle = readWholeFile(systemBundle, ok) + "\n";
         bundle += extra;
         curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_NOCOPY};
-        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
+        curl().easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
         return true;
     }
 
@@ -234,7 +258,10 @@ TSmtpOutcome sendSmtpMessage(const TSmtpServer& server, const TSmtpEnvelope& env
             return outcome;
         }
     }
-    initialiseCurl();
+    if (!curl().error.empty()) {
+        outcome.failure = "Cannot send e-mail: " + curl().error;
+        return outcome;
+    }
     const bool credentials =
         server.authorization != TSmtpAuthorization::None && !(server.userId.empty() && server.password.empty());
     TSmtpSession session(server, envelope, message);

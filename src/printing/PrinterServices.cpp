@@ -1,13 +1,46 @@
 #include "printing/PrinterServices.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace orv {
 
 namespace {
+
+// The libcups functions the engine calls, opened with the library when a
+// printer is first asked about.
+#define ORV_CUPS_FUNCTIONS(X) X(cupsAddOption) X(cupsCancelDestJob) X(cupsCheckDestSupported) X(cupsCopyDestInfo) X(cupsCreateDestJob) X(cupsFindDestDefault) X(cupsFindDestSupported) X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDestMediaCount) X(cupsGetDestMediaDefault) X(cupsGetDests2) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastErrorString) X(cupsStartDestDocument) X(cupsWriteRequestData) X(ippGetBoolean) X(ippGetCount) X(ippGetResolution) X(ippGetString) X(ippGetValueTag)
+
+struct TCups {
+#define ORV_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    ORV_CUPS_FUNCTIONS(ORV_CUPS_POINTER)
+#undef ORV_CUPS_POINTER
+    std::string error; // empty when every function is there
+};
+
+const TCups& cups()
+{
+    static const TCups functions = [] {
+        static TSharedLibrary library("libcups.so.2");
+        TCups found;
+#define ORV_CUPS_LOOK_UP(name) found.name = library.function<std::remove_pointer_t<decltype(found.name)>>(#name);
+        ORV_CUPS_FUNCTIONS(ORV_CUPS_LOOK_UP)
+#undef ORV_CUPS_LOOK_UP
+        found.error = library.error();
+        return found;
+    }();
+    return functions;
+}
+
+bool cupsAvailable()
+{
+    return cups().error.empty();
+}
 
 // Raw queues and many driverless printers report no resolution; 300 pixels
 // per inch is what most printers print at.
@@ -30,17 +63,18 @@ public:
     explicit TCupsPrinter(const std::string& name)
     {
         // An empty name would make CUPS answer with its default printer.
-        if (name.empty())
+        if (name.empty() || !cupsAvailable())
             return;
-        m_dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+        m_dest = cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
         if (m_dest)
-            m_info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
+            m_info = cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
     }
     ~TCupsPrinter()
     {
-        cupsFreeDestInfo(m_info);
+        if (m_info)
+            cups().cupsFreeDestInfo(m_info);
         if (m_dest)
-            cupsFreeDests(1, m_dest);
+            cups().cupsFreeDests(1, m_dest);
     }
     TCupsPrinter(const TCupsPrinter&) = delete;
     TCupsPrinter& operator=(const TCupsPrinter&) = delete;
@@ -51,12 +85,12 @@ public:
 
     bool supports(const char* option, const char* value) const
     {
-        return cupsCheckDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, option, value) != 0;
+        return cups().cupsCheckDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, option, value) != 0;
     }
     // The printer's "<option>-supported" attribute; null when it lists none.
     ipp_attribute_t* supported(const char* option) const
     {
-        return cupsFindDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, option);
+        return cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, m_dest, m_info, option);
     }
 
 private:
@@ -72,12 +106,12 @@ struct TResolution {
 TResolution defaultResolution(const TCupsPrinter& printer)
 {
     ipp_attribute_t* attribute =
-        cupsFindDestDefault(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), "printer-resolution");
-    if (!attribute || ippGetValueTag(attribute) != IPP_TAG_RESOLUTION)
+        cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), "printer-resolution");
+    if (!attribute || cups().ippGetValueTag(attribute) != IPP_TAG_RESOLUTION)
         return {};
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = ippGetResolution(attribute, 0, &y, &units);
+    const int x = cups().ippGetResolution(attribute, 0, &y, &units);
     if (x <= 0 || y <= 0)
         return {};
     if (units == IPP_RES_PER_CM)
@@ -96,7 +130,7 @@ bool printsColour(const TCupsPrinter& printer)
     if (printer.supported(CUPS_PRINT_COLOR_MODE))
         return printer.supports(CUPS_PRINT_COLOR_MODE, CUPS_PRINT_COLOR_MODE_COLOR);
     if (ipp_attribute_t* colour = printer.supported("color"))
-        return ippGetBoolean(colour, 0) != 0;
+        return cups().ippGetBoolean(colour, 0) != 0;
     // A printer that says nothing (a raw queue) gets the document as it is,
     // colours included.
     return true;
@@ -106,36 +140,38 @@ bool printsColour(const TCupsPrinter& printer)
 
 std::vector<TInstalledPrinter> installedPrinters()
 {
+    if (!cupsAvailable())
+        return {};
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     std::vector<TInstalledPrinter> printers;
     printers.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     for (int i = 0; i < count; ++i)
         printers.push_back({dests[i].name, dests[i].is_default != 0});
-    cupsFreeDests(count, dests);
+    cups().cupsFreeDests(count, dests);
     return printers;
 }
 
 bool printerInstalled(const std::string& printer)
 {
-    if (printer.empty())
+    if (printer.empty() || !cupsAvailable())
         return false;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
-    cupsFreeDests(dest ? 1 : 0, dest);
+    cups_dest_t* dest = cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    cups().cupsFreeDests(dest ? 1 : 0, dest);
     return dest != nullptr;
 }
 
 std::string printerWhere(const std::string& printer)
 {
-    if (printer.empty())
+    if (printer.empty() || !cupsAvailable())
         return {};
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    cups_dest_t* dest = cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
     if (!dest)
         return {};
-    const char* device = cupsGetOption("device-uri", dest->num_options, dest->options);
-    const char* location = cupsGetOption("printer-location", dest->num_options, dest->options);
+    const char* device = cups().cupsGetOption("device-uri", dest->num_options, dest->options);
+    const char* location = cups().cupsGetOption("printer-location", dest->num_options, dest->options);
     std::string where = device && *device ? device : location ? location : "";
-    cupsFreeDests(1, dest);
+    cups().cupsFreeDests(1, dest);
     return where;
 }
 
@@ -147,7 +183,7 @@ std::optional<TPrinterCaps> printerCaps(const std::string& name)
 
     const TResolution dpi = defaultResolution(printer);
     cups_size_t paper;
-    if (!cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), CUPS_MEDIA_FLAGS_DEFAULT, &paper))
+    if (!cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), CUPS_MEDIA_FLAGS_DEFAULT, &paper))
         paper = kFallbackPaper;
 
     TPrinterCaps caps;
@@ -161,12 +197,12 @@ std::optional<TPrinterCaps> printerCaps(const std::string& name)
     caps.printableHeight = caps.physicalHeight - caps.offsetY - pixelsOf(paper.bottom, dpi.y);
     // Whatever the printer lists, it offers at least its default paper.
     caps.paperCount = std::max(
-        1, cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), CUPS_MEDIA_FLAGS_DEFAULT));
+        1, cups().cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), CUPS_MEDIA_FLAGS_DEFAULT));
     ipp_attribute_t* bins = printer.supported(CUPS_MEDIA_SOURCE);
-    for (int i = 0; bins && i < ippGetCount(bins); ++i)
-        if (const char* source = ippGetString(bins, i, nullptr))
+    for (int i = 0; bins && i < cups().ippGetCount(bins); ++i)
+        if (const char* source = cups().ippGetString(bins, i, nullptr))
             caps.mediaSources.emplace_back(source);
-    caps.binCount = bins ? ippGetCount(bins) : 0;
+    caps.binCount = bins ? cups().ippGetCount(bins) : 0;
     caps.canCopy = printer.supports(CUPS_COPIES, "2");
     caps.canCollate = printer.supports("multiple-document-handling", "separate-documents-collated-copies");
     caps.duplex = printer.supports(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT) ||
@@ -178,6 +214,8 @@ std::optional<TPrinterCaps> printerCaps(const std::string& name)
 TSubmittedJob submitPdfJob(const std::string& name, const std::string& title,
                            const std::vector<TJobOption>& options, std::string_view pdf)
 {
+    if (!cupsAvailable())
+        return {0, "Cannot print: " + cups().error};
     const TCupsPrinter printer(name);
     if (!printer.found())
         return {0, "The printer \"" + name + "\" is not installed"};
@@ -186,28 +224,28 @@ TSubmittedJob submitPdfJob(const std::string& name, const std::string& title,
     cups_option_t* cupsOptions = nullptr;
     for (const TJobOption& option : options)
         if (printer.supports(option.name.c_str(), option.value.c_str()))
-            optionCount = cupsAddOption(option.name.c_str(), option.value.c_str(), optionCount, &cupsOptions);
+            optionCount = cups().cupsAddOption(option.name.c_str(), option.value.c_str(), optionCount, &cupsOptions);
 
     int jobId = 0;
-    const ipp_status_t created = cupsCreateDestJob(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), &jobId,
+    const ipp_status_t created = cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), &jobId,
                                                    title.c_str(), optionCount, cupsOptions);
-    cupsFreeOptions(optionCount, cupsOptions);
+    cups().cupsFreeOptions(optionCount, cupsOptions);
     if (!succeeded(created) || jobId <= 0)
-        return {0, std::string("The printer refused the job: ") + cupsLastErrorString()};
+        return {0, std::string("The printer refused the job: ") + cups().cupsLastErrorString()};
 
-    const bool started = cupsStartDestDocument(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), jobId,
+    const bool started = cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, printer.dest(), printer.info(), jobId,
                                                title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
     const bool written =
-        started && cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
+        started && cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
     // Finishing reads the server's answer to the document, which must be
     // read after a failed write too before the connection can carry the cancel.
     const bool finished =
-        started && succeeded(cupsFinishDestDocument(CUPS_HTTP_DEFAULT, printer.dest(), printer.info()));
+        started && succeeded(cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, printer.dest(), printer.info()));
     if (written && finished)
         return {jobId, {}};
 
-    const std::string error = std::string("The document did not reach the printer: ") + cupsLastErrorString();
-    cupsCancelDestJob(CUPS_HTTP_DEFAULT, printer.dest(), jobId);
+    const std::string error = std::string("The document did not reach the printer: ") + cups().cupsLastErrorString();
+    cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, printer.dest(), jobId);
     return {0, error};
 }
 
