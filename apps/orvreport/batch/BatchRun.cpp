@@ -233,8 +233,28 @@ QByteArray TBatchRun::jobLine() const
 
 void TBatchRun::startWorker(Slot& slot)
 {
-    slot = Slot{std::make_unique<TWorkerProcess>(workerCommand()), {}, 0};
+    std::unique_ptr<TWorkerProcess> process;
+    if (!m_starting.empty()) {
+        process = std::move(m_starting.back());
+        m_starting.pop_back();
+    } else {
+        process = std::make_unique<TWorkerProcess>(workerCommand());
+    }
+    slot = Slot{std::move(process), {}, 0};
     slot.process->send(jobLine());
+}
+
+// Local workers start their engines while this process checks the script
+// and plans the rows: a worker's start is the longest wait before the first
+// document. A worker that cannot start here is started again, and its
+// failure reported, when its first rows are handed out.
+void TBatchRun::startWorkersEarly(size_t count)
+{
+    try {
+        while (m_starting.size() < count)
+            m_starting.push_back(std::make_unique<TWorkerProcess>(workerCommand()));
+    } catch (const std::exception&) {
+    }
 }
 
 void TBatchRun::feed(Slot& slot, size_t window)
@@ -400,6 +420,10 @@ void TBatchRun::writeReport(double seconds)
 
 int TBatchRun::run()
 {
+    // A worker that ended shows as a failed write, not as a signal to us.
+    signal(SIGPIPE, SIG_IGN);
+    setenv("ORVREPORT_PROGRAM", ownProgram().c_str(), 1);
+    m_local = m_options.broker.empty();
     TBatchRows rows;
     try {
         rows = readRows();
@@ -407,6 +431,8 @@ int TBatchRun::run()
         m_err << "orvreport batch: " << e.what() << '\n';
         return 2;
     }
+    if (m_local)
+        startWorkersEarly(std::min<size_t>(m_options.workers, rows.rows.size()));
     applyColumnTypes(rows, m_options.types);
     std::optional<std::string> fault = checkScript(rows);
     if (!fault)
@@ -415,10 +441,6 @@ int TBatchRun::run()
         m_err << "orvreport batch: " << *fault << '\n';
         return 2;
     }
-    // A worker that ended shows as a failed write, not as a signal to us.
-    signal(SIGPIPE, SIG_IGN);
-    setenv("ORVREPORT_PROGRAM", ownProgram().c_str(), 1);
-    m_local = m_options.broker.empty();
     m_progress = std::make_unique<TBatchProgress>(m_jobs.size(), m_err, isatty(STDERR_FILENO));
     try {
         // A sender takes every row.

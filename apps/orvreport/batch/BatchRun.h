@@ -60,6 +60,7 @@ private:
     std::vector<std::string> workerCommand() const;
     QByteArray jobLine() const;
     void startWorker(Slot& slot);
+    void startWorkersEarly(size_t count);
     // Runs the jobs on `count` processes, each holding at most `window` rows.
     void runJobs(size_t count, size_t window);
     void feed(Slot& slot, size_t window);
@@ -84,6 +85,7 @@ private:
     size_t m_skipped = 0;
     size_t m_next = 0;     // the next job to hand out
     std::deque<size_t> m_returned; // jobs of a worker that ended, handed out first
+    std::vector<std::unique_ptr<TWorkerProcess>> m_starting; // started before the rows were planned
     size_t m_finished = 0; // jobs answered
     bool m_local = true;
     std::unique_ptr<TBatchProgress> m_progress;
