@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <type_traits>
 
 namespace orv {
 namespace {
@@ -22,27 +21,20 @@ constexpr size_t kReplyLineLimit = 512;
 // The libcurl functions the engine calls (curl_easy_init as easy_init ...),
 // opened with the library when the first message is sent: linked, libcurl
 // and the twenty libraries it needs would load with every process.
-#define ORV_CURL_FUNCTIONS(X) X(easy_cleanup) X(easy_getinfo) X(easy_init) X(easy_perform) X(easy_setopt) X(easy_strerror) X(global_init) X(slist_append) X(slist_free_all)
+#define ORV_CURL_FUNCTIONS(X) X(curl_, easy_cleanup) X(curl_, easy_getinfo) X(curl_, easy_init) X(curl_, easy_perform) X(curl_, easy_setopt) X(curl_, easy_strerror) X(curl_, global_init) X(curl_, slist_append) X(curl_, slist_free_all)
 
 struct TCurl {
-#define ORV_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
-    ORV_CURL_FUNCTIONS(ORV_CURL_POINTER)
-#undef ORV_CURL_POINTER
-    std::string error; // empty when every function is there
+    ORV_CURL_FUNCTIONS(ORV_LIBRARY_FUNCTION)
+    std::string error;
 };
 
 const TCurl& curl()
 {
     static const TCurl functions = [] {
-        static TSharedLibrary library("libcurl.so.4");
-        TCurl found;
-#define ORV_CURL_LOOK_UP(name) found.name = library.function<std::remove_pointer_t<decltype(found.name)>>("curl_" #name);
-        ORV_CURL_FUNCTIONS(ORV_CURL_LOOK_UP)
-#undef ORV_CURL_LOOK_UP
-        found.error = library.error();
-        if (found.error.empty())
-            found.global_init(CURL_GLOBAL_DEFAULT);
-        return found;
+        TCurl table = ORV_LOAD_LIBRARY(TCurl, ORV_CURL_FUNCTIONS, "libcurl.so.4");
+        if (table.error.empty())
+            table.global_init(CURL_GLOBAL_DEFAULT);
+        return table;
     }();
     return functions;
 }

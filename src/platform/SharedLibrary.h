@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 namespace orv {
 
@@ -34,5 +35,23 @@ private:
     void* m_handle = nullptr;
     std::string m_error;
 };
+
+// A library's function table: LIST(X) names each function as X(prefix,
+// name), and a struct with the members LIST(ORV_LIBRARY_FUNCTION) and a
+// std::string error holds it, each member typed by the function's own
+// declaration (X(curl_, easy_init) is the member easy_init pointing to
+// curl_easy_init). ORV_LOAD_LIBRARY(Table, LIST, soname) opens the library
+// and fills a Table; its error says what was missing, empty when nothing.
+#define ORV_LIBRARY_FUNCTION(prefix, name) decltype(&::prefix##name) name = nullptr;
+#define ORV_LIBRARY_LOOK_UP(prefix, name) \
+    table.name = library.function<std::remove_pointer_t<decltype(table.name)>>(#prefix #name);
+#define ORV_LOAD_LIBRARY(Table, LIST, soname) \
+    [] {                                      \
+        static TSharedLibrary library(soname); \
+        Table table;                          \
+        LIST(ORV_LIBRARY_LOOK_UP)             \
+        table.error = library.error();        \
+        return table;                         \
+    }()
 
 } // namespace orv

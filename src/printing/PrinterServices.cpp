@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace orv {
 
@@ -14,26 +13,16 @@ namespace {
 
 // The libcups functions the engine calls, opened with the library when a
 // printer is first asked about.
-#define ORV_CUPS_FUNCTIONS(X) X(cupsAddOption) X(cupsCancelDestJob) X(cupsCheckDestSupported) X(cupsCopyDestInfo) X(cupsCreateDestJob) X(cupsFindDestDefault) X(cupsFindDestSupported) X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDestMediaCount) X(cupsGetDestMediaDefault) X(cupsGetDests2) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastErrorString) X(cupsStartDestDocument) X(cupsWriteRequestData) X(ippGetBoolean) X(ippGetCount) X(ippGetResolution) X(ippGetString) X(ippGetValueTag)
+#define ORV_CUPS_FUNCTIONS(X) X(, cupsAddOption) X(, cupsCancelDestJob) X(, cupsCheckDestSupported) X(, cupsCopyDestInfo) X(, cupsCreateDestJob) X(, cupsFindDestDefault) X(, cupsFindDestSupported) X(, cupsFinishDestDocument) X(, cupsFreeDestInfo) X(, cupsFreeDests) X(, cupsFreeOptions) X(, cupsGetDestMediaCount) X(, cupsGetDestMediaDefault) X(, cupsGetDests2) X(, cupsGetNamedDest) X(, cupsGetOption) X(, cupsLastErrorString) X(, cupsStartDestDocument) X(, cupsWriteRequestData) X(, ippGetBoolean) X(, ippGetCount) X(, ippGetResolution) X(, ippGetString) X(, ippGetValueTag)
 
 struct TCups {
-#define ORV_CUPS_POINTER(name) decltype(&::name) name = nullptr;
-    ORV_CUPS_FUNCTIONS(ORV_CUPS_POINTER)
-#undef ORV_CUPS_POINTER
-    std::string error; // empty when every function is there
+    ORV_CUPS_FUNCTIONS(ORV_LIBRARY_FUNCTION)
+    std::string error;
 };
 
 const TCups& cups()
 {
-    static const TCups functions = [] {
-        static TSharedLibrary library("libcups.so.2");
-        TCups found;
-#define ORV_CUPS_LOOK_UP(name) found.name = library.function<std::remove_pointer_t<decltype(found.name)>>(#name);
-        ORV_CUPS_FUNCTIONS(ORV_CUPS_LOOK_UP)
-#undef ORV_CUPS_LOOK_UP
-        found.error = library.error();
-        return found;
-    }();
+    static const TCups functions = ORV_LOAD_LIBRARY(TCups, ORV_CUPS_FUNCTIONS, "libcups.so.2");
     return functions;
 }
 
