@@ -15,7 +15,7 @@
 // processor time), the memory after
 // building and at the save's peak, and the build's seconds a page of its
 // first and last tenth. The libharu peer is bench/plain_haru.c.
-#include <orvreport/TORVREP.h>
+#include <orvreport/ReportEngine.h>
 #include "platform/ProcessInfo.h"
 #include "platform/ScriptedUiServices.h"
 

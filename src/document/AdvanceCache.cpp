@@ -50,7 +50,7 @@ float TAdvanceCache::kerning(char32_t left, uint8_t leftNumber, char32_t right, 
     if (leftNumber != 0 && rightNumber != 0) {
         if (m_numberedKerning.empty())
             m_numberedKerning.assign(kNumbered * kNumbered, std::numeric_limits<float>::quiet_NaN());
-        float& kern = m_numberedKerning[(leftNumber - 1u) * kNumbered + (rightNumber - 1u)];
+        float& kern = *numberedKerning(leftNumber, rightNumber);
         if (std::isnan(kern))
             kern = measurePair(left, right);
         return kern;
@@ -106,9 +106,7 @@ std::optional<TAdvanceCache::Extent> TAdvanceCache::measure(std::u32string_view 
         extent.overhang = std::max<double>(extent.overhang, measured.overhang);
         const uint8_t number = m_numberOf[c] != 0 ? m_numberOf[c] : numberOf(c);
         if (previous != 0) {
-            const float* kern = previousNumber != 0 && number != 0 && !m_numberedKerning.empty()
-                ? &m_numberedKerning[(previousNumber - 1u) * kNumbered + (number - 1u)]
-                : nullptr;
+            const float* kern = numberedKerning(previousNumber, number);
             extent.advance += kern && !std::isnan(*kern) ? *kern : kerning(previous, previousNumber, c, number);
         }
         previous = c;

@@ -50,6 +50,14 @@ private:
     uint8_t numberOf(char32_t c);
     float kerning(char32_t left, uint8_t leftNumber, char32_t right, uint8_t rightNumber);
     float measurePair(char32_t left, char32_t right);
+    // A pair of numbered characters' place in the square table; null for
+    // other pairs and before the table is made.
+    float* numberedKerning(uint8_t left, uint8_t right)
+    {
+        return left != 0 && right != 0 && !m_numberedKerning.empty()
+            ? &m_numberedKerning[(left - 1u) * kNumbered + (right - 1u)]
+            : nullptr;
+    }
 
     QFont m_font;
     QFontMetricsF m_metrics;

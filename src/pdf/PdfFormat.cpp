@@ -4,12 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace orv {
 
@@ -61,10 +61,16 @@ std::string formatPdfReal(double value)
 
 namespace {
 
-// The hundredths a content number shows, rounded half up in extended
-// precision; nothing from 10^15 on. Most values lie far from a rounding
-// boundary, where double precision finds the same count without the slow
-// extended arithmetic.
+// A content number's count of hundredths, rounded half up in extended
+// precision.
+long double extendedHundredths(double value)
+{
+    return std::trunc(static_cast<long double>(value) * 100 + 0.5L);
+}
+
+// The same count, nothing from 10^15 on. Most values lie far from a
+// rounding boundary, where double precision finds the same count without
+// the slow extended arithmetic.
 std::optional<int64_t> hundredthsOf(double value)
 {
     const double scaled = value * 100 + 0.5;
@@ -72,7 +78,7 @@ std::optional<int64_t> hundredthsOf(double value)
     const double fraction = std::fabs(scaled - steps);
     if (std::fabs(scaled) < 1e9 && fraction > 1e-6 && fraction < 1 - 1e-6)
         return static_cast<int64_t>(steps);
-    const long double exact = std::trunc(static_cast<long double>(value) * 100 + 0.5L);
+    const long double exact = extendedHundredths(value);
     if (!(std::fabs(exact) < 1e15L))
         return std::nullopt;
     return static_cast<int64_t>(exact);
@@ -84,7 +90,7 @@ void appendContentNumber(std::string& out, double value)
 {
     const std::optional<int64_t> steps = hundredthsOf(value);
     if (!steps) {
-        out += formatPdfReal(static_cast<double>(std::trunc(static_cast<long double>(value) * 100 + 0.5L) / 100));
+        out += formatPdfReal(static_cast<double>(extendedHundredths(value) / 100));
         return;
     }
     // Below 10^15 hundredths the general form shows every digit of the step

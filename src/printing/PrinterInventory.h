@@ -31,7 +31,7 @@ struct TOrvPrinter {
 };
 
 // The installed printers as one owner sees them: the control counts them
-// at start-up; a print dialog scans them, keeping an entry per printer and
+// when a printer is first needed; a print dialog scans them, keeping an entry per printer and
 // the copies and collation chosen in it.
 class TOrvPrinters {
 public:
