@@ -48,14 +48,18 @@ void TScriptCodeWriter::setTarget(size_t at, size_t target)
 
 void TScriptCodeWriter::add(Op op, uint32_t index)
 {
-    add(op);
-    writeNumber(index);
+    char bytes[1 + kLongestNumber];
+    bytes[0] = static_cast<char>(op);
+    writeBytes(bytes, 1 + encodeNumber(index, bytes + 1));
 }
 
 void TScriptCodeWriter::add(Op op, uint32_t index, uint32_t second)
 {
-    add(op, index);
-    writeNumber(second);
+    char bytes[1 + 2 * kLongestNumber];
+    bytes[0] = static_cast<char>(op);
+    size_t size = 1 + encodeNumber(index, bytes + 1);
+    size += encodeNumber(second, bytes + size);
+    writeBytes(bytes, size);
 }
 
 void TScriptCodeWriter::addCall(uint32_t name, uint32_t arguments)
@@ -65,14 +69,18 @@ void TScriptCodeWriter::addCall(uint32_t name, uint32_t arguments)
 
 void TScriptCodeWriter::addLong(int32_t value)
 {
-    add(Op::Long);
-    writeBytes(&value, sizeof value);
+    char bytes[1 + sizeof value];
+    bytes[0] = static_cast<char>(Op::Long);
+    std::memcpy(bytes + 1, &value, sizeof value);
+    writeBytes(bytes, sizeof bytes);
 }
 
 void TScriptCodeWriter::addDouble(double value)
 {
-    add(Op::Double);
-    writeBytes(&value, sizeof value);
+    char bytes[1 + sizeof value];
+    bytes[0] = static_cast<char>(Op::Double);
+    std::memcpy(bytes + 1, &value, sizeof value);
+    writeBytes(bytes, sizeof bytes);
 }
 
 void TScriptCodeWriter::addQuotedText(std::string_view quoted)
@@ -95,11 +103,19 @@ void TScriptCodeWriter::addQuotedText(std::string_view quoted)
 
 void TScriptCodeWriter::writeNumber(uint32_t value)
 {
+    char bytes[kLongestNumber];
+    writeBytes(bytes, encodeNumber(value, bytes));
+}
+
+size_t TScriptCodeWriter::encodeNumber(uint32_t value, char* out)
+{
+    size_t size = 0;
     while (value >= 0x80) {
-        *m_code += static_cast<char>((value & 0x7F) | 0x80);
+        out[size++] = static_cast<char>((value & 0x7F) | 0x80);
         value >>= 7;
     }
-    *m_code += static_cast<char>(value);
+    out[size++] = static_cast<char>(value);
+    return size;
 }
 
 std::string_view TScriptCodeReader::nextStatement()

@@ -150,6 +150,9 @@ public:
     void setTarget(size_t at, size_t target);
 
 private:
+    // An unsigned LEB128 number: seven bits a byte, at most five bytes.
+    static constexpr size_t kLongestNumber = 5;
+    static size_t encodeNumber(uint32_t value, char* out);
     void writeNumber(uint32_t value);
     void writeBytes(const void* bytes, size_t size) { m_code->append(static_cast<const char*>(bytes), size); }
 

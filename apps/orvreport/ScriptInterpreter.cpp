@@ -196,7 +196,7 @@ size_t TScriptInterpreter::execute(std::string_view code)
             break;
         case Op::Reference: {
             const Name& name = program.names[instruction.index];
-            m_stack.push_back({valueOf(name), &name});
+            m_stack.emplace_back(valueOf(name), &name);
             break;
         }
         case Op::Call:

@@ -51,6 +51,13 @@ private:
     // A value on the stack, and the variable it came from when it is passed
     // by reference.
     struct Slot {
+        explicit Slot(script::Value value, const script::Name* reference = nullptr)
+            : value(std::move(value)), reference(reference)
+        {
+        }
+        Slot() = default;
+        explicit Slot(Variant&& scalar) : value(std::move(scalar)) {}
+
         script::Value value;
         const script::Name* reference = nullptr;
     };
@@ -73,7 +80,9 @@ private:
 
     void call(const script::Name& name, uint32_t argumentCount);
     script::Value callProcedure(const script::Procedure& procedure, std::vector<script::Value>& arguments);
-    void push(script::Value value) { m_stack.push_back({std::move(value), nullptr}); }
+    void push(script::Value value) { m_stack.emplace_back(std::move(value)); }
+    void push(Variant&& scalar) { m_stack.emplace_back(std::move(scalar)); }
+    void push(const Variant& scalar) { m_stack.emplace_back(Variant(scalar)); }
     script::Value pop();
     bool popCondition();
     script::Value valueOf(const script::Name& name);

@@ -2,10 +2,13 @@
 
 #include "ScriptMessageText.h"
 
+#include "platform/AsciiText.h"
+
+#include <array>
 #include <charconv>
-#include <algorithm>
+#include <climits>
 #include <cstdint>
-#include <optional>
+#include <vector>
 
 namespace orv {
 
@@ -22,36 +25,63 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+constexpr auto kNameChars = [] {
+    std::array<bool, 256> chars{};
+    for (int c = 0; c < 256; ++c)
+        chars[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return chars;
+}();
+
 bool isNameChar(char c)
 {
-    return isNameStart(c) || isDigit(c) || c == '_';
+    return kNameChars[static_cast<unsigned char>(c)];
 }
 
-// A decimal of at most 15 digits without exponent: its digits, an exact
-// integer, divided by an exact power of ten is the correctly rounded value
-// from_chars gives, without its general algorithm. Nothing for others.
-std::optional<double> shortDecimal(std::string_view text)
-{
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the point; -1 before it
-    for (const char c : text) {
-        if (c == '.') {
-            fraction = 0;
-            continue;
-        }
-        if (!isDigit(c) || ++count > 15)
-            return std::nullopt;
-        digits = digits * 10 + static_cast<uint64_t>(c - '0');
-        if (fraction >= 0)
-            ++fraction;
-    }
-    return static_cast<double>(digits) / kPowersOfTen[std::max(fraction, 0)];
-}
+// The keywords in the order of TScriptKeyword, after None.
+constexpr std::string_view kKeywordTexts[] = {
+    "print", "Answer", "And", "Or", "Not", "Mod", "Option", "Dim", "ReDim", "Preserve", "Const", "Call", "If", "Then",
+    "ElseIf", "Else", "End", "For", "Each", "In", "To", "Step", "Next", "Do", "Loop", "While", "Until", "Exit", "Sub",
+    "Function", "ByVal", "ByRef", "Explicit"};
+constexpr size_t kLongestKeyword = 8;
+
+// Which characters end a string literal's run of plain characters.
+constexpr auto kEndsStringRun = [] {
+    std::array<bool, 256> ends{};
+    ends['"'] = ends['\n'] = ends['\r'] = true;
+    return ends;
+}();
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 } // namespace
+
+TScriptKeyword scriptKeyword(std::string_view name)
+{
+    // Every name is looked up, so only keywords of its length are compared.
+    static const auto byLength = [] {
+        std::array<std::vector<TScriptKeyword>, kLongestKeyword + 1> lists;
+        for (size_t i = 0; i < std::size(kKeywordTexts); ++i)
+            lists[kKeywordTexts[i].size()].push_back(static_cast<TScriptKeyword>(i + 1));
+        return lists;
+    }();
+    if (name.size() > kLongestKeyword)
+        return TScriptKeyword::None;
+    for (const TScriptKeyword keyword : byLength[name.size()])
+        if (equalsIgnoringAsciiCase(name, scriptKeywordText(keyword)))
+            return keyword;
+    return TScriptKeyword::None;
+}
+
+std::string_view scriptKeywordText(TScriptKeyword keyword)
+{
+    return keyword == TScriptKeyword::None ? std::string_view() : kKeywordTexts[static_cast<size_t>(keyword) - 1];
+}
+
+bool isReservedWord(std::string_view name)
+{
+    const TScriptKeyword keyword = scriptKeyword(name);
+    return keyword != TScriptKeyword::None && keyword != TScriptKeyword::Explicit;
+}
 
 std::string TScriptToken::describe() const
 {
@@ -60,8 +90,12 @@ std::string TScriptToken::describe() const
         return "end of line";
     case Kind::EndOfScript:
         return "end of script";
-    default:
-        return "'" + shownSource(text) + "'";
+    default: {
+        std::string quoted(1, '\'');
+        quoted += shownSource(text);
+        quoted += '\'';
+        return quoted;
+    }
     }
 }
 
@@ -72,11 +106,6 @@ TScriptLexer::TScriptLexer(std::string_view source)
         m_pos = 3;
 }
 
-TScriptToken& TScriptLexer::addToken(TScriptToken::Kind kind, size_t start)
-{
-    m_lineHasTokens = true;
-    return m_tokens->emplace_back(TScriptToken{kind, m_source.substr(start, m_pos - start), m_line});
-}
 
 bool TScriptLexer::nextLine(std::vector<TScriptToken>& tokens)
 {
@@ -126,34 +155,49 @@ void TScriptLexer::lexNewline()
 void TScriptLexer::lexName()
 {
     const size_t start = m_pos;
-    while (isNameChar(peek()))
-        ++m_pos;
-    addToken(TScriptToken::Kind::Name, start);
+    const char* at = m_source.data() + m_pos;
+    const char* const end = m_source.data() + m_source.size();
+    while (at < end && isNameChar(*at))
+        ++at;
+    m_pos = static_cast<size_t>(at - m_source.data());
+    TScriptToken& name = addToken(TScriptToken::Kind::Name, start);
+    name.keyword = scriptKeyword(name.text);
 }
 
 void TScriptLexer::lexNumber()
 {
+    // Digits are gathered as they are read: a decimal of at most 15 digits
+    // without exponent, an exact integer divided by an exact power of ten,
+    // is the correctly rounded value from_chars would give.
     const size_t start = m_pos;
-    auto digits = [this] {
-        const size_t from = m_pos;
-        while (isDigit(peek()))
-            ++m_pos;
-        return m_pos > from;
+    uint64_t digits = 0;
+    int count = 0;
+    const char* const end = m_source.data() + m_source.size();
+    auto readDigits = [&] {
+        const char* const from = m_source.data() + m_pos;
+        const char* at = from;
+        for (; at < end && isDigit(*at); ++at)
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        count += static_cast<int>(at - from);
+        m_pos = static_cast<size_t>(at - m_source.data());
+        return at > from;
     };
     bool wellFormed = true;
-    bool integral = true;
-    digits();
+    int fraction = 0;
+    bool exponent = false;
+    readDigits();
+    const int wholeDigits = count;
     if (peek() == '.') {
         ++m_pos;
-        integral = false;
-        wellFormed = digits();
+        wellFormed = readDigits();
+        fraction = count - wholeDigits;
     }
     if (wellFormed && (peek() == 'e' || peek() == 'E')) {
         ++m_pos;
-        integral = false;
+        exponent = true;
         if (peek() == '+' || peek() == '-')
             ++m_pos;
-        wellFormed = digits();
+        wellFormed = readDigits();
     }
     if (!wellFormed || isNameChar(peek()) || peek() == '.') {
         while (isNameChar(peek()) || peek() == '.')
@@ -163,10 +207,16 @@ void TScriptLexer::lexNumber()
     }
     // Integer literals are Long; one too big for a Long, and every literal
     // with a fraction or an exponent, is a Double.
+    if (!exponent && count <= 15) {
+        TScriptToken& token = addToken(TScriptToken::Kind::Number, start);
+        token.isLong = m_pos - start == static_cast<size_t>(count) && digits <= INT32_MAX;
+        token.number = static_cast<double>(digits) / kPowersOfTen[fraction];
+        return;
+    }
     const char* first = m_source.data() + start;
     const char* last = m_source.data() + m_pos;
-    if (integral) {
-        int32_t whole = 0;
+    int32_t whole = 0;
+    if (m_pos - start == static_cast<size_t>(count)) {
         if (const auto [end, fault] = std::from_chars(first, last, whole); fault == std::errc() && end == last) {
             TScriptToken& token = addToken(TScriptToken::Kind::Number, start);
             token.isLong = true;
@@ -174,16 +224,12 @@ void TScriptLexer::lexNumber()
             return;
         }
     }
-    std::optional<double> value = shortDecimal(std::string_view(first, static_cast<size_t>(last - first)));
-    if (!value) {
-        double parsed = 0;
-        if (std::from_chars(first, last, parsed).ec != std::errc()) {
-            const std::string shown = shownSource(m_source.substr(start, m_pos - start));
-            throw TScriptSyntaxError(m_line, "number out of range '" + shown + "'");
-        }
-        value = parsed;
+    double parsed = 0;
+    if (std::from_chars(first, last, parsed).ec != std::errc()) {
+        const std::string shown = shownSource(m_source.substr(start, m_pos - start));
+        throw TScriptSyntaxError(m_line, "number out of range '" + shown + "'");
     }
-    addToken(TScriptToken::Kind::Number, start).number = *value;
+    addToken(TScriptToken::Kind::Number, start).number = parsed;
 }
 
 void TScriptLexer::lexString()
@@ -193,7 +239,7 @@ void TScriptLexer::lexString()
     for (;;) {
         // Up to the next quote at once; "" stands for one quote.
         size_t end = m_pos;
-        while (end < m_source.size() && m_source[end] != '"' && m_source[end] != '\n' && m_source[end] != '\r')
+        while (end < m_source.size() && !kEndsStringRun[static_cast<unsigned char>(m_source[end])])
             ++end;
         if (end == m_source.size() || m_source[end] != '"')
             throw TScriptSyntaxError(m_line, "unterminated string");

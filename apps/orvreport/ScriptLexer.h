@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,21 @@ public:
 private:
     int m_line;
 };
+
+// The words of the language. All but Explicit are reserved: no variable,
+// Sub or Function may take their names.
+enum class TScriptKeyword : uint8_t {
+    None,
+    Print, Answer, And, Or, Not, Mod, Option, Dim, ReDim, Preserve, Const, Call, If, Then, ElseIf, Else, End,
+    For, Each, In, To, Step, Next, Do, Loop, While, Until, Exit, Sub, Function, ByVal, ByRef,
+    Explicit, // only after Option
+};
+
+// The keyword a name spells in any case, None for other names.
+TScriptKeyword scriptKeyword(std::string_view name);
+// The keyword as messages write it.
+std::string_view scriptKeywordText(TScriptKeyword keyword);
+bool isReservedWord(std::string_view name);
 
 struct TScriptToken {
     enum class Kind {
@@ -43,9 +59,10 @@ struct TScriptToken {
         EndOfScript,
     };
 
-    Kind kind;
+    Kind kind = Kind::EndOfScript;
     std::string_view text; // as written in the script, which outlives its tokens
-    int line;
+    int line = 0;
+    TScriptKeyword keyword = TScriptKeyword::None; // of a Name
     // A Number's value: a Long when it is written without fraction or
     // exponent and fits, otherwise a Double.
     bool isLong = false;
@@ -75,7 +92,15 @@ private:
     void lexNumber();
     void lexString();
     void lexOperator();
-    TScriptToken& addToken(TScriptToken::Kind kind, size_t start);
+    TScriptToken& addToken(TScriptToken::Kind kind, size_t start)
+    {
+        m_lineHasTokens = true;
+        TScriptToken& token = m_tokens->emplace_back();
+        token.kind = kind;
+        token.text = std::string_view(m_source.data() + start, m_pos - start);
+        token.line = m_line;
+        return token;
+    }
     char peek(size_t ahead = 0) const { return m_pos + ahead < m_source.size() ? m_source[m_pos + ahead] : '\0'; }
 
     std::string_view m_source;

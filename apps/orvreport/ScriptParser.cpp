@@ -15,21 +15,10 @@ using script::Op;
 
 namespace {
 
-constexpr std::string_view kKeywords[] = {
-    "print", "Answer", "And", "Or", "Not", "Mod", "Option", "Dim", "ReDim", "Preserve", "Const", "Call",
-    "If", "Then", "ElseIf", "Else", "End", "For", "Each", "In", "To", "Step", "Next", "Do", "Loop",
-    "While", "Until", "Exit", "Sub", "Function", "ByVal", "ByRef"};
-
-bool isKeyword(std::string_view name)
-{
-    return std::any_of(std::begin(kKeywords), std::end(kKeywords),
-                       [&](std::string_view keyword) { return equalsIgnoringAsciiCase(name, keyword); });
-}
-
 // A name the language has already taken: a keyword, constant or builtin.
 bool isPredefined(std::string_view name)
 {
-    return isKeyword(name) || findConstant(name) || findBuiltin(name);
+    return isReservedWord(name) || findConstant(name) || findBuiltin(name);
 }
 
 bool isEngineName(std::string_view name)
@@ -75,9 +64,10 @@ std::string unquoted(std::string_view quoted)
 TScriptParser::TScriptParser(std::string_view source)
     : m_lexer(source), m_writer(m_program.code), m_scopes(1)
 {
-    // Code is never longer than its source by much; room reserved and not
-    // yet written takes no memory.
-    m_program.code.reserve(source.size());
+    // Code takes up to about twice its source (a literal "1," becomes five
+    // bytes). Room reserved and not yet written takes no memory, while
+    // growing would copy all the code written so far.
+    m_program.code.reserve(2 * source.size());
 }
 
 Program TScriptParser::parse(std::string_view source, const std::vector<std::string>& predefined)
@@ -104,13 +94,13 @@ bool TScriptParser::isVariableName(std::string_view name)
 
 uint32_t TScriptParser::nameIndex(std::string_view name, bool called)
 {
-    auto [found, fresh] =
-        scope().nameIndexes.try_emplace(std::string(name), static_cast<uint32_t>(m_program.names.size()));
-    if (fresh) {
-        m_program.names.push_back({std::string(name), asciiLower(name), findBuiltin(name), engineOperationId(name),
-                                   m_scope, current().line, called});
-    }
-    return found->second;
+    if (const auto found = scope().nameIndexes.find(name); found != scope().nameIndexes.end())
+        return found->second;
+    const auto index = static_cast<uint32_t>(m_program.names.size());
+    scope().nameIndexes.emplace(name, index);
+    m_program.names.push_back({std::string(name), asciiLower(name), findBuiltin(name), engineOperationId(name),
+                               m_scope, current().line, called});
+    return index;
 }
 
 uint32_t TScriptParser::callIndex(std::string_view name)
@@ -125,34 +115,21 @@ uint32_t TScriptParser::callIndex(std::string_view name)
     return index;
 }
 
-bool TScriptParser::atKeyword(std::string_view keyword) const
-{
-    return current().kind == Kind::Name && equalsIgnoringAsciiCase(current().text, keyword);
-}
-
-bool TScriptParser::acceptKeyword(std::string_view keyword)
-{
-    if (!atKeyword(keyword))
-        return false;
-    ++m_pos;
-    return true;
-}
-
 void TScriptParser::expect(Kind kind, const char* what)
 {
     if (!accept(kind))
         fail(std::string("expected ") + what + ", found " + current().describe());
 }
 
-void TScriptParser::expectKeyword(const char* keyword)
+void TScriptParser::expectKeyword(Keyword keyword)
 {
     if (!acceptKeyword(keyword))
-        fail(std::string("expected ") + keyword + ", found " + current().describe());
+        fail("expected " + std::string(scriptKeywordText(keyword)) + ", found " + current().describe());
 }
 
 const TScriptToken& TScriptParser::expectName(const char* what)
 {
-    if (current().kind != Kind::Name || isKeyword(current().text))
+    if (current().kind != Kind::Name || isReserved(current()))
         fail(std::string("expected ") + what + ", found " + current().describe());
     return advance();
 }
@@ -164,6 +141,8 @@ void TScriptParser::fail(const std::string& message) const
 
 const Variant* TScriptParser::findScriptConstant(std::string_view name) const
 {
+    if (m_scopes[m_scope].constants.empty() && m_scopes[0].constants.empty())
+        return nullptr;
     const std::string key = asciiLower(name);
     for (const uint32_t index : {m_scope, 0u}) {
         const auto found = m_scopes[index].constants.find(key);
@@ -182,11 +161,11 @@ void TScriptParser::parseLine()
 {
     if (current().isEndOfStatement())
         return;
-    if (acceptKeyword("Option")) {
+    if (acceptKeyword(Keyword::Option)) {
         parseOption();
-    } else if (acceptKeyword("Dim")) {
+    } else if (acceptKeyword(Keyword::Dim)) {
         parseDeclarations();
-    } else if (acceptKeyword("Const")) {
+    } else if (acceptKeyword(Keyword::Const)) {
         parseConstants();
     } else if (!parseBlockStatement()) {
         parseSimpleStatement();
@@ -198,30 +177,30 @@ void TScriptParser::parseLine()
 
 bool TScriptParser::parseBlockStatement()
 {
-    if (acceptKeyword("If"))
+    if (acceptKeyword(Keyword::If))
         parseIf();
-    else if (acceptKeyword("ElseIf"))
+    else if (acceptKeyword(Keyword::ElseIf))
         parseElse(true);
-    else if (acceptKeyword("Else"))
+    else if (acceptKeyword(Keyword::Else))
         parseElse(false);
-    else if (acceptKeyword("For"))
+    else if (acceptKeyword(Keyword::For))
         parseFor();
-    else if (acceptKeyword("Next"))
+    else if (acceptKeyword(Keyword::Next))
         parseNext();
-    else if (acceptKeyword("Do"))
+    else if (acceptKeyword(Keyword::Do))
         parseDo();
-    else if (acceptKeyword("Loop"))
+    else if (acceptKeyword(Keyword::Loop))
         parseLoop();
-    else if (acceptKeyword("Sub"))
+    else if (acceptKeyword(Keyword::Sub))
         parseProcedure(false);
-    else if (acceptKeyword("Function"))
+    else if (acceptKeyword(Keyword::Function))
         parseProcedure(true);
-    else if (acceptKeyword("End")) {
-        if (acceptKeyword("If"))
+    else if (acceptKeyword(Keyword::End)) {
+        if (acceptKeyword(Keyword::If))
             endIf();
-        else if (acceptKeyword("Sub"))
+        else if (acceptKeyword(Keyword::Sub))
             endProcedure(false);
-        else if (acceptKeyword("Function"))
+        else if (acceptKeyword(Keyword::Function))
             endProcedure(true);
         else
             fail("expected If, Sub or Function after End, found " + current().describe());
@@ -234,7 +213,7 @@ bool TScriptParser::parseBlockStatement()
 void TScriptParser::parseSimpleStatement()
 {
     m_writer.beginStatement(current().line);
-    if (acceptKeyword("Exit"))
+    if (acceptKeyword(Keyword::Exit))
         parseExit();
     else
         parseStatement();
@@ -243,7 +222,7 @@ void TScriptParser::parseSimpleStatement()
 
 void TScriptParser::parseOption()
 {
-    if (!acceptKeyword("Explicit"))
+    if (!acceptKeyword(Keyword::Explicit))
         fail("expected Explicit after Option, found " + current().describe());
     if (m_program.optionExplicit || m_readAnything)
         fail("Option Explicit must come before any other statement");
@@ -331,9 +310,9 @@ void TScriptParser::parseProcedure(bool isFunction)
     m_writer.retarget(procedure.code);
     if (accept(Kind::LeftParen) && !accept(Kind::RightParen)) {
         do {
-            if (atKeyword("ByRef"))
+            if (atKeyword(Keyword::ByRef))
                 fail("parameters are passed by value: ByRef is not supported");
-            acceptKeyword("ByVal");
+            acceptKeyword(Keyword::ByVal);
             const TScriptToken& parameter = expectName("a parameter name");
             if (isTaken(parameter.text) || isEngineName(parameter.text))
                 fail("expected a parameter name, found " + parameter.describe());
@@ -421,7 +400,7 @@ void TScriptParser::parseIf()
 {
     const int line = current().line;
     const size_t toElse = conditionStatement(Op::JumpIfFalse);
-    expectKeyword("Then");
+    expectKeyword(Keyword::Then);
     if (current().isEndOfStatement()) {
         m_blocks.emplace_back(BlockKind::If, line);
         m_blocks.back().pendingFalse = toElse;
@@ -429,7 +408,7 @@ void TScriptParser::parseIf()
     }
     // On one line: If condition Then statement [Else statement]
     parseSimpleStatement();
-    if (acceptKeyword("Else")) {
+    if (acceptKeyword(Keyword::Else)) {
         const size_t toEnd = jumpStatement(Op::Jump);
         aim(toElse, here());
         parseSimpleStatement();
@@ -449,7 +428,7 @@ void TScriptParser::parseElse(bool elseIf)
     block.pendingFalse.reset();
     if (elseIf) {
         block.pendingFalse = conditionStatement(Op::JumpIfFalse);
-        expectKeyword("Then");
+        expectKeyword(Keyword::Then);
     } else {
         block.hadElse = true;
     }
@@ -479,7 +458,7 @@ void TScriptParser::recordAssignment(const TScriptToken& name)
 void TScriptParser::parseFor()
 {
     const int line = current().line;
-    const bool each = acceptKeyword("Each");
+    const bool each = acceptKeyword(Keyword::Each);
     const TScriptToken& variable = expectName("a loop variable");
     checkAssignable(variable);
     if (isEngineName(variable.text))
@@ -489,14 +468,14 @@ void TScriptParser::parseFor()
     const uint32_t loop = m_scope == 0 ? m_program.loops++ : m_program.procedures.back().loops++;
     m_writer.beginStatement(line);
     if (each) {
-        expectKeyword("In");
+        expectKeyword(Keyword::In);
         parseExpression();
     } else {
         expect(Kind::Equal, "'='");
         parseExpression();
-        expectKeyword("To");
+        expectKeyword(Keyword::To);
         parseExpression();
-        if (acceptKeyword("Step"))
+        if (acceptKeyword(Keyword::Step))
             parseExpression();
         else
             m_writer.addLong(1);
@@ -536,18 +515,18 @@ void TScriptParser::parseDo()
 {
     Block& block = m_blocks.emplace_back(BlockKind::Do, current().line);
     block.start = here();
-    if (acceptKeyword("While"))
+    if (acceptKeyword(Keyword::While))
         block.exits.push_back(conditionStatement(Op::JumpIfFalse));
-    else if (acceptKeyword("Until"))
+    else if (acceptKeyword(Keyword::Until))
         block.exits.push_back(conditionStatement(Op::JumpIfTrue));
 }
 
 void TScriptParser::parseLoop()
 {
     const Block block = openBlock(BlockKind::Do, "Loop");
-    if (acceptKeyword("While"))
+    if (acceptKeyword(Keyword::While))
         aim(conditionStatement(Op::JumpIfTrue), block.start);
-    else if (acceptKeyword("Until"))
+    else if (acceptKeyword(Keyword::Until))
         aim(conditionStatement(Op::JumpIfFalse), block.start);
     else
         aim(jumpStatement(Op::Jump), block.start);
@@ -559,13 +538,13 @@ void TScriptParser::parseExit()
 {
     // Called inside a statement the caller has begun: the jump is its code.
     BlockKind wanted;
-    if (acceptKeyword("For"))
+    if (acceptKeyword(Keyword::For))
         wanted = BlockKind::For;
-    else if (acceptKeyword("Do"))
+    else if (acceptKeyword(Keyword::Do))
         wanted = BlockKind::Do;
-    else if (acceptKeyword("Sub"))
+    else if (acceptKeyword(Keyword::Sub))
         wanted = BlockKind::Sub;
-    else if (acceptKeyword("Function"))
+    else if (acceptKeyword(Keyword::Function))
         wanted = BlockKind::Function;
     else
         fail("expected For, Do, Sub or Function after Exit, found " + current().describe());
@@ -701,7 +680,7 @@ void TScriptParser::checkDeclarations() const
 void TScriptParser::parseStatement()
 {
     const TScriptToken& first = current();
-    if (acceptKeyword("print")) {
+    if (acceptKeyword(Keyword::Print)) {
         uint32_t count = 0;
         do {
             parseExpression();
@@ -710,21 +689,21 @@ void TScriptParser::parseStatement()
         m_writer.add(Op::Print, count);
         return;
     }
-    if (acceptKeyword("Answer")) {
+    if (acceptKeyword(Keyword::Answer)) {
         parseExpression();
         m_writer.add(Op::Answer);
         return;
     }
-    if (acceptKeyword("ReDim")) {
+    if (acceptKeyword(Keyword::ReDim)) {
         parseReDim();
         return;
     }
-    if (acceptKeyword("Call")) {
+    if (acceptKeyword(Keyword::Call)) {
         parseCallStatement(expectName("a Sub or operation to call"));
         m_writer.add(Op::Drop);
         return;
     }
-    if (first.kind != Kind::Name || isKeyword(first.text))
+    if (first.kind != Kind::Name || isReserved(first))
         fail("expected a statement, found " + first.describe());
     advance();
     if (accept(Kind::Equal)) {
@@ -765,7 +744,7 @@ void TScriptParser::parseItemAssignment(const TScriptToken& name)
 
 void TScriptParser::parseReDim()
 {
-    const bool preserve = acceptKeyword("Preserve");
+    const bool preserve = acceptKeyword(Keyword::Preserve);
     const TScriptToken& name = expectName("an array's name");
     checkAssignable(name);
     if (isEngineName(name.text))
@@ -784,7 +763,7 @@ void TScriptParser::parseCallStatement(const TScriptToken& name)
         advance();
         count = parseArguments(Kind::RightParen);
         expect(Kind::RightParen, "')'");
-    } else if (!current().isEndOfStatement() && !atKeyword("Else")) {
+    } else if (!current().isEndOfStatement() && !atKeyword(Keyword::Else)) {
         count = parseArguments(Kind::EndOfLine);
     }
     m_writer.addCall(callIndex(name.text), count);
@@ -807,7 +786,7 @@ bool TScriptParser::parenthesesEndStatement() const
     const size_t closing = closingParenthesis();
     // Unclosed: read them as the call's own so the error names the missing ')'.
     return closing == m_tokens.size() || m_tokens[closing + 1].isEndOfStatement()
-        || (m_tokens[closing + 1].kind == Kind::Name && equalsIgnoringAsciiCase(m_tokens[closing + 1].text, "Else"));
+        || m_tokens[closing + 1].keyword == Keyword::Else;
 }
 
 bool TScriptParser::parenthesesBeforeEqual() const
@@ -820,8 +799,7 @@ uint32_t TScriptParser::parseArguments(Kind terminator)
 {
     auto endsSlot = [this, terminator](const TScriptToken& token) {
         return token.kind == Kind::Comma || token.kind == terminator || token.isEndOfStatement()
-            || (terminator != Kind::RightParen && token.kind == Kind::Name
-                && equalsIgnoringAsciiCase(token.text, "Else"));
+            || (terminator != Kind::RightParen && token.keyword == Keyword::Else);
     };
     if (terminator == Kind::RightParen && current().kind == Kind::RightParen)
         return 0;
@@ -863,7 +841,7 @@ void TScriptParser::parseExpression()
 void TScriptParser::parseOr()
 {
     parseAnd();
-    while (acceptKeyword("Or")) {
+    while (acceptKeyword(Keyword::Or)) {
         parseAnd();
         m_writer.add(Op::Binary, static_cast<uint32_t>(BinaryOperator::Or));
     }
@@ -872,7 +850,7 @@ void TScriptParser::parseOr()
 void TScriptParser::parseAnd()
 {
     parseNot();
-    while (acceptKeyword("And")) {
+    while (acceptKeyword(Keyword::And)) {
         parseNot();
         m_writer.add(Op::Binary, static_cast<uint32_t>(BinaryOperator::And));
     }
@@ -880,7 +858,7 @@ void TScriptParser::parseAnd()
 
 void TScriptParser::parseNot()
 {
-    if (acceptKeyword("Not")) {
+    if (acceptKeyword(Keyword::Not)) {
         const TNesting nesting(*this);
         parseNot();
         m_writer.add(Op::Unary, static_cast<uint32_t>(UnaryOperator::Not));
@@ -927,7 +905,7 @@ void TScriptParser::parseAdditive()
 void TScriptParser::parseModulo()
 {
     parseIntegerDivision();
-    while (acceptKeyword("Mod")) {
+    while (acceptKeyword(Keyword::Mod)) {
         parseIntegerDivision();
         m_writer.add(Op::Binary, static_cast<uint32_t>(BinaryOperator::Modulo));
     }
@@ -988,7 +966,7 @@ void TScriptParser::parsePrimary()
         expect(Kind::RightParen, "')'");
         return;
     }
-    if (token.kind != Kind::Name || isKeyword(token.text))
+    if (token.kind != Kind::Name || isReserved(token))
         fail("expected a value, found " + token.describe());
     advance();
     parseName(token);

@@ -38,6 +38,7 @@ public:
 
 private:
     using Kind = TScriptToken::Kind;
+    using Keyword = TScriptKeyword;
 
     enum class BlockKind { If, For, ForEach, Do, Sub, Function };
     // An open block: where its loop starts and the jumps still to be aimed.
@@ -58,9 +59,15 @@ private:
         int line;
     };
 
+    // Looks names up by their text without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     // The script's own statements, or one Sub or Function.
     struct Scope {
-        std::unordered_map<std::string, uint32_t> nameIndexes; // by spelling
+        std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> nameIndexes; // by spelling
         std::unordered_map<std::string, Variant> constants;    // by lower case
         std::vector<std::string> variables;                    // declared variables by slot (lower case)
         std::unordered_set<std::string> declared;              // the same, to look up
@@ -158,10 +165,20 @@ private:
         ++m_pos;
         return true;
     }
-    bool acceptKeyword(std::string_view keyword);
-    bool atKeyword(std::string_view keyword) const;
+    bool atKeyword(Keyword keyword) const { return current().keyword == keyword; }
+    bool acceptKeyword(Keyword keyword)
+    {
+        if (!atKeyword(keyword))
+            return false;
+        ++m_pos;
+        return true;
+    }
+    static bool isReserved(const TScriptToken& name)
+    {
+        return name.keyword != Keyword::None && name.keyword != Keyword::Explicit;
+    }
     void expect(Kind kind, const char* what);
-    void expectKeyword(const char* keyword);
+    void expectKeyword(Keyword keyword);
     const TScriptToken& expectName(const char* what);
     [[noreturn]] void fail(const std::string& message) const;
 

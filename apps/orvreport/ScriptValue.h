@@ -12,7 +12,8 @@ namespace orv::script {
 // until one of the holders writes to them, and copied then.
 struct Value {
     Value() = default;
-    Value(Variant value) : scalar(std::move(value)) {}
+    Value(Variant&& value) : scalar(std::move(value)) {}
+    Value(const Variant& value) : scalar(value) {}
     explicit Value(std::vector<Value> items) : array(std::make_shared<std::vector<Value>>(std::move(items))) {}
 
     bool isArray() const { return array != nullptr; }
