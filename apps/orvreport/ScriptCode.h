@@ -13,6 +13,7 @@
 #include <orvreport/Variant.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -184,5 +185,78 @@ private:
     size_t m_pos = 0;
     int m_line = 0;
 };
+
+// Decoding is inlined into the interpreter's loop, the hottest of a run.
+inline Instruction TScriptCodeReader::next()
+{
+    Instruction instruction;
+    instruction.op = static_cast<Op>(m_code[m_pos++]);
+    switch (instruction.op) {
+    case Op::Long:
+        instruction.integer = readFixed<int32_t>();
+        break;
+    case Op::Double:
+        instruction.real = readFixed<double>();
+        break;
+    case Op::Text:
+        instruction.index = readNumber();
+        instruction.text = m_code.substr(m_pos, instruction.index);
+        m_pos += instruction.index;
+        break;
+    case Op::Call:
+    case Op::AssignItem:
+    case Op::ReDim:
+        instruction.index = readNumber();
+        instruction.arguments = readNumber();
+        break;
+    case Op::Jump:
+    case Op::JumpIfFalse:
+    case Op::JumpIfTrue:
+        instruction.target = readFixed<uint32_t>();
+        break;
+    case Op::ForStart:
+    case Op::ForNext:
+    case Op::ForEachStart:
+    case Op::ForEachNext:
+        instruction.index = readNumber();
+        instruction.arguments = readNumber();
+        instruction.target = readFixed<uint32_t>();
+        break;
+    case Op::Value:
+    case Op::Name:
+    case Op::Reference:
+    case Op::Unary:
+    case Op::Binary:
+    case Op::Assign:
+    case Op::Print:
+        instruction.index = readNumber();
+        break;
+    case Op::Missing:
+    case Op::Drop:
+    case Op::Answer:
+        break;
+    }
+    return instruction;
+}
+
+inline uint32_t TScriptCodeReader::readNumber()
+{
+    uint32_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<uint8_t>(m_code[m_pos++]);
+        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return value;
+    }
+}
+
+template <class T>
+inline T TScriptCodeReader::readFixed()
+{
+    T value;
+    std::memcpy(&value, m_code.data() + m_pos, sizeof value);
+    m_pos += sizeof value;
+    return value;
+}
 
 } // namespace orv::script

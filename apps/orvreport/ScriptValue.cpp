@@ -4,11 +4,9 @@
 
 namespace orv::script {
 
-const Variant& Value::variant() const
+void Value::notASingleValue()
 {
-    if (array)
-        throw EngineError(DISP_E_TYPEMISMATCH, "Type mismatch: an array where a single value is expected");
-    return scalar;
+    throw EngineError(DISP_E_TYPEMISMATCH, "Type mismatch: an array where a single value is expected");
 }
 
 std::vector<Value>& Value::ownItems()

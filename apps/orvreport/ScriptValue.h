@@ -18,12 +18,20 @@ struct Value {
 
     bool isArray() const { return array != nullptr; }
     // The variant; an array where one value is wanted is a type mismatch.
-    const Variant& variant() const;
+    const Variant& variant() const
+    {
+        if (array)
+            notASingleValue();
+        return scalar;
+    }
     // The array's items, copied first when another value still shares them.
     std::vector<Value>& ownItems();
 
     Variant scalar;
     std::shared_ptr<std::vector<Value>> array;
+
+private:
+    [[noreturn]] static void notASingleValue();
 };
 
 // VB's "Subscript out of range" run-time error.

@@ -17,6 +17,9 @@ namespace orv::dispatch {
 template <class T>
 T convertTo(const Variant& value)
 {
+    if constexpr (std::is_arithmetic_v<T>)
+        if (const T* held = value.ifHolds<T>())
+            return *held;
     if constexpr (std::is_same_v<T, float>)
         return value.toSingle();
     else if constexpr (std::is_same_v<T, double>)

@@ -177,12 +177,6 @@ VarType Variant::type() const
     return kTypes[m_value.index()];
 }
 
-bool Variant::isMissing() const
-{
-    auto* e = std::get_if<ErrorCode>(&m_value);
-    return e && e->scode == static_cast<int32_t>(DISP_E_PARAMNOTFOUND);
-}
-
 bool Variant::isNumeric() const
 {
     switch (type()) {

@@ -92,7 +92,18 @@ public:
     VarType type() const;
     bool isEmpty() const { return type() == VarType::Empty; }
     bool isNull() const { return type() == VarType::Null; }
-    bool isMissing() const;
+    bool isMissing() const
+    {
+        const ErrorCode* code = std::get_if<ErrorCode>(&m_value);
+        return code && code->scode == static_cast<int32_t>(DISP_E_PARAMNOTFOUND);
+    }
+    // The value itself when the variant holds exactly a T, else null: lets
+    // the calls of a run skip the conversions.
+    template <class T>
+    const T* ifHolds() const
+    {
+        return std::get_if<T>(&m_value);
+    }
     bool isString() const { return type() == VarType::BSTR; }
     bool isNumeric() const;
 
