@@ -15,11 +15,6 @@ namespace orv {
 namespace {
 
 // ASCII classes, whatever the locale.
-bool isNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -43,6 +38,25 @@ constexpr std::string_view kKeywordTexts[] = {
     "ElseIf", "Else", "End", "For", "Each", "In", "To", "Step", "Next", "Do", "Loop", "While", "Until", "Exit", "Sub",
     "Function", "ByVal", "ByRef", "Explicit"};
 constexpr size_t kLongestKeyword = 8;
+
+// What a token starting with a character is, looked up once a token.
+enum class Start : uint8_t { Other, Blank, LineBreak, Comment, Hash, Name, Digit, Point, Quote };
+constexpr auto kStarts = [] {
+    std::array<Start, 256> starts{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            starts[c] = Start::Name;
+        else if (c >= '0' && c <= '9')
+            starts[c] = Start::Digit;
+    }
+    starts[' '] = starts['\t'] = Start::Blank;
+    starts['\n'] = starts['\r'] = Start::LineBreak;
+    starts['\''] = Start::Comment;
+    starts['#'] = Start::Hash; // a comment at the start of a line
+    starts['.'] = Start::Point;
+    starts['"'] = Start::Quote;
+    return starts;
+}();
 
 // Which characters end a string literal's run of plain characters.
 constexpr auto kEndsStringRun = [] {
@@ -114,22 +128,41 @@ bool TScriptLexer::nextLine(std::vector<TScriptToken>& tokens)
     tokens.clear();
     m_tokens = &tokens;
     while (m_pos < m_source.size()) {
-        const char c = peek();
-        if (c == ' ' || c == '\t') {
+        const char c = m_source[m_pos];
+        switch (kStarts[static_cast<unsigned char>(c)]) {
+        case Start::Blank:
             ++m_pos;
-        } else if (c == '\n' || c == '\r') {
+            break;
+        case Start::LineBreak:
             lexNewline();
             return true;
-        } else if (c == '\'' || (c == '#' && !m_lineHasTokens)) {
+        case Start::Hash:
+            if (m_lineHasTokens) {
+                lexOperator();
+                break;
+            }
+            [[fallthrough]];
+        case Start::Comment:
             skipToEndOfLine();
-        } else if (isNameStart(c)) {
+            break;
+        case Start::Name:
             lexName();
-        } else if (isDigit(c) || (c == '.' && isDigit(peek(1)))) {
+            break;
+        case Start::Point:
+            if (!isDigit(peek(1))) {
+                lexOperator();
+                break;
+            }
+            [[fallthrough]];
+        case Start::Digit:
             lexNumber();
-        } else if (c == '"') {
+            break;
+        case Start::Quote:
             lexString();
-        } else {
+            break;
+        case Start::Other:
             lexOperator();
+            break;
         }
     }
     addToken(TScriptToken::Kind::EndOfScript, m_pos);
@@ -202,8 +235,7 @@ void TScriptLexer::lexNumber()
     if (!wellFormed || isNameChar(peek()) || peek() == '.') {
         while (isNameChar(peek()) || peek() == '.')
             ++m_pos;
-        throw TScriptSyntaxError(m_line,
-                                 "malformed number '" + shownSource(m_source.substr(start, m_pos - start)) + "'");
+        failQuoting("malformed number", start, m_pos);
     }
     // Integer literals are Long; one too big for a Long, and every literal
     // with a fraction or an exponent, is a Double.
@@ -225,10 +257,8 @@ void TScriptLexer::lexNumber()
         }
     }
     double parsed = 0;
-    if (std::from_chars(first, last, parsed).ec != std::errc()) {
-        const std::string shown = shownSource(m_source.substr(start, m_pos - start));
-        throw TScriptSyntaxError(m_line, "number out of range '" + shown + "'");
-    }
+    if (std::from_chars(first, last, parsed).ec != std::errc())
+        failQuoting("number out of range", start, m_pos);
     addToken(TScriptToken::Kind::Number, start).number = parsed;
 }
 
@@ -242,13 +272,27 @@ void TScriptLexer::lexString()
         while (end < m_source.size() && !kEndsStringRun[static_cast<unsigned char>(m_source[end])])
             ++end;
         if (end == m_source.size() || m_source[end] != '"')
-            throw TScriptSyntaxError(m_line, "unterminated string");
+            fail("unterminated string");
         m_pos = end + 1;
         if (peek() != '"')
             break;
         ++m_pos;
     }
     addToken(TScriptToken::Kind::String, start);
+}
+
+void TScriptLexer::fail(const char* message) const
+{
+    throw TScriptSyntaxError(m_line, message);
+}
+
+void TScriptLexer::failQuoting(const char* message, size_t start, size_t end) const
+{
+    std::string text = message;
+    text += " '";
+    text += shownSource(m_source.substr(start, end - start));
+    text += '\'';
+    throw TScriptSyntaxError(m_line, text);
 }
 
 void TScriptLexer::lexOperator()
@@ -291,8 +335,7 @@ void TScriptLexer::lexOperator()
         size_t end = m_pos + 1;
         while (end < m_source.size() && (static_cast<unsigned char>(m_source[end]) & 0xC0) == 0x80)
             ++end;
-        throw TScriptSyntaxError(m_line,
-                                 "unexpected character '" + shownSource(m_source.substr(m_pos, end - m_pos)) + "'");
+        failQuoting("unexpected character", m_pos, end);
     }
     }
     m_pos += length;

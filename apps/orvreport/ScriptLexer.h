@@ -101,6 +101,9 @@ private:
         token.line = m_line;
         return token;
     }
+    // Kept out of the lexing functions, so that their common paths stay short.
+    [[noreturn, gnu::cold, gnu::noinline]] void fail(const char* message) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void failQuoting(const char* message, size_t start, size_t end) const;
     char peek(size_t ahead = 0) const { return m_pos + ahead < m_source.size() ? m_source[m_pos + ahead] : '\0'; }
 
     std::string_view m_source;

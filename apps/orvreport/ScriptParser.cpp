@@ -808,6 +808,8 @@ uint32_t TScriptParser::parseArguments(Kind terminator)
         ++count;
         if (endsSlot(current())) {
             m_writer.add(Op::Missing);
+        } else if (isLiteral(current()) && endsSlot(next())) {
+            writeLiteral(advance());
         } else if (current().kind == Kind::Name && !isTaken(current().text) && endsSlot(next())) {
             // A bare variable name is passed by reference: what the
             // operation writes back into the argument lands in the variable.
@@ -832,8 +834,8 @@ void TScriptParser::parseExpression()
     // A lone literal, the commonest argument, needs none of the operator levels.
     const Kind after = next().kind;
     const bool lone = after == Kind::Comma || after == Kind::RightParen || next().isEndOfStatement();
-    if (lone && (current().kind == Kind::Number || current().kind == Kind::String))
-        parsePrimary();
+    if (lone && isLiteral(current()))
+        writeLiteral(advance());
     else
         parseOr();
 }
@@ -950,15 +952,8 @@ void TScriptParser::parseUnary()
 void TScriptParser::parsePrimary()
 {
     const TScriptToken& token = current();
-    if (accept(Kind::Number)) {
-        if (token.isLong)
-            m_writer.addLong(static_cast<int32_t>(token.number));
-        else
-            m_writer.addDouble(token.number);
-        return;
-    }
-    if (accept(Kind::String)) {
-        m_writer.addQuotedText(token.text);
+    if (isLiteral(token)) {
+        writeLiteral(advance());
         return;
     }
     if (accept(Kind::LeftParen)) {
@@ -970,6 +965,16 @@ void TScriptParser::parsePrimary()
         fail("expected a value, found " + token.describe());
     advance();
     parseName(token);
+}
+
+void TScriptParser::writeLiteral(const TScriptToken& literal)
+{
+    if (literal.kind == Kind::String)
+        m_writer.addQuotedText(literal.text);
+    else if (literal.isLong)
+        m_writer.addLong(static_cast<int32_t>(literal.number));
+    else
+        m_writer.addDouble(literal.number);
 }
 
 void TScriptParser::parseName(const TScriptToken& name)

@@ -116,6 +116,11 @@ private:
     void parseUnary();
     void parsePrimary();
     void parseName(const TScriptToken& name);
+    static bool isLiteral(const TScriptToken& token)
+    {
+        return token.kind == Kind::Number || token.kind == Kind::String;
+    }
+    void writeLiteral(const TScriptToken& literal);
     Variant parseConstantValue();
 
     // Statements of one jump, or of a condition and a jump; return where to aim it.
