@@ -19,9 +19,11 @@ public:
 
     // Processes pending events on the first call and then whenever the
     // interval has passed since they were last processed; true when it did.
+    // Reading the clock costs more than drawing a line of text, so it is
+    // read only every few steps.
     bool pace()
     {
-        if (m_sinceLast.isValid() && !m_sinceLast.hasExpired(m_interval))
+        if (m_sinceLast.isValid() && (++m_steps % kStepsBetweenClockReads != 0 || !m_sinceLast.hasExpired(m_interval)))
             return false;
         QCoreApplication::processEvents();
         m_sinceLast.start();
@@ -29,8 +31,10 @@ public:
     }
 
 private:
+    static constexpr unsigned kStepsBetweenClockReads = 8;
     qint64 m_interval;
     QElapsedTimer m_sinceLast;
+    unsigned m_steps = 0;
 };
 
 } // namespace orv
