@@ -52,17 +52,16 @@ TWorkerProcess::~TWorkerProcess()
         close(m_output);
 }
 
-bool TWorkerProcess::send(const QByteArray& line)
+bool TWorkerProcess::send(std::string_view lines)
 {
-    const QByteArray bytes = line + '\n';
-    qsizetype sent = 0;
-    while (m_input >= 0 && sent < bytes.size()) {
-        const ssize_t written = write(m_input, bytes.constData() + sent, size_t(bytes.size() - sent));
+    size_t sent = 0;
+    while (m_input >= 0 && sent < lines.size()) {
+        const ssize_t written = write(m_input, lines.data() + sent, lines.size() - sent);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
             return false;
-        sent += written;
+        sent += size_t(written);
     }
     return m_input >= 0;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -20,9 +21,9 @@ public:
     TWorkerProcess(const TWorkerProcess&) = delete;
     TWorkerProcess& operator=(const TWorkerProcess&) = delete;
 
-    // Writes one line (a newline is added); false when the process has
-    // closed its input (it ended).
-    bool send(const QByteArray& line);
+    // Writes whole lines, each ended by its newline; false when the process
+    // has closed its input (it ended).
+    bool send(std::string_view lines);
     // No more requests: the process finishes what it has and ends.
     void closeInput();
     // Reads what the process wrote; complete lines are added to `lines`.
