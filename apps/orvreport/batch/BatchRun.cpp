@@ -4,6 +4,7 @@
 #include "BatchNames.h"
 #include "ExistingFiles.h"
 #include "ScriptParser.h"
+#include "WorkerAnswer.h"
 #include "WorkerProcess.h"
 #include "platform/AtomicFile.h"
 
@@ -284,8 +285,8 @@ void TBatchRun::runJobs(size_t count, size_t window)
 
 void TBatchRun::take(Slot& slot, const QByteArray& line)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(line).object();
-    const int64_t row = answer["row"].toInteger(-1);
+    const TWorkerAnswer answer = TWorkerAnswer::read({line.constData(), size_t(line.size())});
+    const int64_t row = answer.row;
     const auto job = std::find_if(slot.inFlight.begin(), slot.inFlight.end(),
                                   [&](size_t index) { return m_jobs[index].row == row; });
     if (job == slot.inFlight.end()) {
@@ -296,11 +297,11 @@ void TBatchRun::take(Slot& slot, const QByteArray& line)
     slot.inFlight.erase(job);
     ++m_finished;
     ++slot.made;
-    if (answer.contains("error"))
-        fail(done.row, done.name, answer["error"].toString().toStdString(), done.fields);
+    if (answer.error)
+        fail(done.row, done.name, *answer.error, done.fields);
     else
         ++m_written;
-    if (m_local && wornOut(slot, answer["rss"].toInteger()))
+    if (m_local && wornOut(slot, answer.rssKb))
         slot.retiring = true;
     if (slot.retiring && slot.inFlight.empty())
         slot.process.reset();
