@@ -261,10 +261,10 @@ void TBatchRun::runJobs(size_t count, size_t window)
                 continue;
             Slot& slot = *polled[at];
             const bool answeredBefore = slot.made > 0;
-            std::vector<QByteArray> lines;
-            const bool open = slot.process->readLines(lines);
-            for (const QByteArray& line : lines)
-                take(slot, line);
+            m_answers.clear();
+            const bool open = slot.process->readLines(m_answers);
+            for (std::string_view lines = m_answers; !lines.empty(); lines.remove_prefix(lines.find('\n') + 1))
+                take(slot, lines.substr(0, lines.find('\n')));
             if (open || !slot.process)
                 continue;
             failedStarts = answeredBefore || slot.made > 0 ? 0 : failedStarts + 1;
@@ -283,14 +283,14 @@ void TBatchRun::runJobs(size_t count, size_t window)
     }
 }
 
-void TBatchRun::take(Slot& slot, const QByteArray& line)
+void TBatchRun::take(Slot& slot, std::string_view line)
 {
-    const TWorkerAnswer answer = TWorkerAnswer::read({line.constData(), size_t(line.size())});
+    const TWorkerAnswer answer = TWorkerAnswer::read(line);
     const int64_t row = answer.row;
     const auto job = std::find_if(slot.inFlight.begin(), slot.inFlight.end(),
                                   [&](size_t index) { return m_jobs[index].row == row; });
     if (job == slot.inFlight.end()) {
-        m_err << "orvreport batch: a worker answered a row it was not given: " << line.toStdString() << '\n';
+        m_err << "orvreport batch: a worker answered a row it was not given: " << line << '\n';
         return;
     }
     const Job& done = m_jobs[*job];

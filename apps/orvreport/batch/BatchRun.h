@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::batch {
@@ -65,7 +66,7 @@ private:
     // Runs the jobs on `count` processes, each holding at most `window` rows.
     void runJobs(size_t count, size_t window);
     void feed(Slot& slot, size_t window);
-    void take(Slot& slot, const QByteArray& line);
+    void take(Slot& slot, std::string_view line);
     // Fails the row it was making and hands the rows waiting behind it to
     // the next worker; gives how it ended.
     std::string workerEnded(Slot& slot);
@@ -81,7 +82,8 @@ private:
     QString m_outFolder;
     std::vector<TFieldNames> m_names; // the name lists of the rows' fields
     std::optional<TRequestWriter> m_requests;
-    std::string m_lines; // the request lines of one write, kept for its room
+    std::string m_lines;   // the request lines of one write, kept for its room
+    std::string m_answers; // the answer lines of one read, likewise
     std::vector<Job> m_jobs;
     std::vector<Failure> m_failures;
     size_t m_rows = 0;
