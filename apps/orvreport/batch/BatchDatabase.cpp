@@ -61,7 +61,8 @@ TBatchRows runQuery(const std::string& query)
         row.values.resize(layout.fields);
         for (int column = 0; column < record.count(); ++column) {
             const QVariant value = rows.value(column);
-            row.values[layout.slotOf[size_t(column)]].text = value.isNull() ? std::string() : value.toString().toStdString();
+            row.values[layout.slotOf[size_t(column)]].text =
+                value.isNull() ? std::string() : value.toString().toStdString();
         }
     }
     if (rows.lastError().isValid())
