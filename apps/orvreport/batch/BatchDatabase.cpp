@@ -54,13 +54,16 @@ TBatchRows runQuery(const std::string& query)
     const QSqlRecord record = rows.record();
     for (int column = 0; column < record.count(); ++column)
         result.columns.push_back(record.fieldName(column));
+    const TColumnLayout layout = layoutColumns(result, result.columns.size());
     while (rows.next()) {
-        TBatchRow row;
+        TBatchRow& row = result.rows.emplace_back();
+        row.names = layout.names;
+        row.values.resize(layout.fields);
         for (int column = 0; column < record.count(); ++column) {
             const QVariant value = rows.value(column);
-            row.fields.insert(result.columns[size_t(column)], value.isNull() ? QString() : value.toString());
+            row.values[layout.slotOf[size_t(column)]].text =
+                value.isNull() ? std::string() : value.toString().toStdString();
         }
-        result.rows.push_back(std::move(row));
     }
     if (rows.lastError().isValid())
         throw TRowSourceError("the query failed: " + rows.lastError().text().toStdString());

@@ -6,11 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
+#include <sstream>
 
 namespace orv::batch {
 
@@ -18,12 +20,17 @@ namespace {
 
 std::string readAll(const std::string& path)
 {
-    if (path == "-")
-        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TRowSourceError(path + ": cannot read the rows");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file)
+            throw TRowSourceError(path + ": cannot read the rows");
+        in = &file;
+    }
+    std::ostringstream text;
+    text << in->rdbuf();
+    return std::move(text).str();
 }
 
 bool isJsonLines(const std::string& path, std::string_view text)
@@ -51,18 +58,103 @@ QString firstKey(std::string_view line)
     return QJsonDocument::fromJson(array).array().at(0).toString();
 }
 
-QJsonValue number(const QString& text, const std::string& type)
+// The compact JSON text of a value other than a string: whole numbers
+// exactly (beyond 2^53 too), others as the shortest text that reads back as
+// the same number; JSON has no infinities.
+std::string jsonText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        const qint64 whole = value.toInteger();
+        if (!std::isfinite(number))
+            return "null";
+        if (static_cast<double>(whole) == number)
+            return std::to_string(whole);
+        char digits[32];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? "true" : "false";
+    case QJsonValue::Array:
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).toStdString();
+    case QJsonValue::Object:
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
+    default:
+        return "null";
+    }
+}
+
+TFieldValue fieldValue(const QJsonValue& value)
+{
+    if (value.isString())
+        return {value.toString().toStdString(), false};
+    return {jsonText(value), true};
+}
+
+// The JSON text of a number of the given type ("long" or "double"); none
+// when the text is no such number.
+std::optional<std::string> number(const std::string& text, const std::string& type)
 {
     bool ok = false;
+    const QString trimmed = QString::fromStdString(text).trimmed();
     if (type == "long") {
-        const qint64 value = text.trimmed().toLongLong(&ok);
-        return ok ? QJsonValue(value) : QJsonValue(QJsonValue::Undefined);
+        const qint64 value = trimmed.toLongLong(&ok);
+        return ok ? std::optional(jsonText(QJsonValue(value))) : std::nullopt;
     }
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Undefined);
+    const double value = trimmed.toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(jsonText(QJsonValue(value))) : std::nullopt;
 }
 
 } // namespace
+
+uint32_t TBatchRows::nameList(TFieldNames list)
+{
+    // The rows of a source mostly share one list: the last is looked at first.
+    if (!names.empty() && names.back() == list)
+        return uint32_t(names.size() - 1);
+    const auto found = std::find(names.begin(), names.end(), list);
+    if (found != names.end())
+        return uint32_t(found - names.begin());
+    names.push_back(std::move(list));
+    return uint32_t(names.size() - 1);
+}
+
+TColumnLayout layoutColumns(TBatchRows& rows, size_t count)
+{
+    TFieldNames names(rows.columns.begin(), rows.columns.begin() + static_cast<std::ptrdiff_t>(count));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    TColumnLayout layout;
+    layout.fields = names.size();
+    for (size_t column = 0; column < count; ++column)
+        layout.slotOf.push_back(
+            uint32_t(std::lower_bound(names.begin(), names.end(), rows.columns[column]) - names.begin()));
+    layout.names = rows.nameList(std::move(names));
+    return layout;
+}
+
+TFieldValue textValue(std::string text)
+{
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        text = QString::fromStdString(text).toStdString();
+    return {std::move(text), false};
+}
+
+QJsonValue jsonValue(const TFieldValue& value)
+{
+    if (!value.literal)
+        return QString::fromStdString(value.text);
+    return QJsonDocument::fromJson("[" + QByteArray::fromStdString(value.text) + "]").array().at(0);
+}
+
+QJsonObject fieldObject(const TFieldNames& names, const TBatchRow& row)
+{
+    QJsonObject object;
+    for (size_t slot = 0; slot < row.values.size(); ++slot)
+        object.insert(names[slot], jsonValue(row.values[slot]));
+    return object;
+}
 
 TBatchRows parseCsvRows(std::string_view text)
 {
@@ -77,15 +169,23 @@ TBatchRows parseCsvRows(std::string_view text)
     TBatchRows result;
     for (const std::string& name : records[0])
         result.columns.push_back(QString::fromStdString(name).trimmed());
+    // By the number of columns a row fills: all of them but in faulty rows.
+    std::map<size_t, TColumnLayout> layouts;
+    result.rows.reserve(records.size() - 1);
     for (size_t at = 1; at < records.size(); ++at) {
-        TBatchRow row;
-        const std::vector<std::string>& fields = records[at];
+        std::vector<std::string>& fields = records[at];
+        TBatchRow& row = result.rows.emplace_back();
         if (fields.size() != result.columns.size())
             row.fault = "the row has " + std::to_string(fields.size()) + " fields, the header "
                 + std::to_string(result.columns.size());
-        for (size_t column = 0; column < std::min(fields.size(), result.columns.size()); ++column)
-            row.fields.insert(result.columns[column], QString::fromStdString(fields[column]));
-        result.rows.push_back(std::move(row));
+        const size_t count = std::min(fields.size(), result.columns.size());
+        auto layout = layouts.find(count);
+        if (layout == layouts.end())
+            layout = layouts.emplace(count, layoutColumns(result, count)).first;
+        row.names = layout->second.names;
+        row.values.resize(layout->second.fields);
+        for (size_t column = 0; column < count; ++column)
+            row.values[layout->second.slotOf[column]] = textValue(std::move(fields[column]));
     }
     return result;
 }
@@ -106,10 +206,14 @@ TBatchRows parseJsonLines(std::string_view text)
         if (!document.isObject())
             row.fault = "not a JSON object: "
                 + (error.error ? error.errorString().toStdString() : std::string("another JSON value"));
-        row.fields = document.object();
-        if (result.columns.empty() && !row.fields.isEmpty()) {
+        const QJsonObject object = document.object();
+        const QStringList keys = object.keys();
+        for (auto field = object.begin(); field != object.end(); ++field)
+            row.values.push_back(fieldValue(field.value()));
+        row.names = result.nameList(TFieldNames(keys.begin(), keys.end()));
+        if (result.columns.empty() && !keys.isEmpty()) {
             result.columns.push_back(firstKey(line));
-            for (const QString& key : row.fields.keys())
+            for (const QString& key : keys)
                 if (key != result.columns.front())
                     result.columns.push_back(key);
         }
@@ -128,17 +232,27 @@ void applyColumnTypes(TBatchRows& rows, const std::map<std::string, std::string>
 {
     if (types.empty())
         return;
+    // The type of each field of each name list, none where it stays text.
+    std::vector<std::vector<const std::string*>> typed;
+    for (const TFieldNames& list : rows.names) {
+        std::vector<const std::string*>& fieldTypes = typed.emplace_back();
+        for (const QString& name : list) {
+            const auto type = types.find(name.toLower().toStdString());
+            fieldTypes.push_back(type == types.end() || type->second == "text" ? nullptr : &type->second);
+        }
+    }
     for (TBatchRow& row : rows.rows) {
-        for (auto field = row.fields.begin(); field != row.fields.end(); ++field) {
-            const auto type = types.find(field.key().toLower().toStdString());
-            if (type == types.end() || type->second == "text" || !field.value().isString())
+        for (size_t slot = 0; slot < row.values.size(); ++slot) {
+            const std::string* type = typed[row.names][slot];
+            TFieldValue& value = row.values[slot];
+            if (!type || value.literal)
                 continue;
-            const QJsonValue value = number(field.value().toString(), type->second);
-            if (value.isUndefined() && row.fault.empty())
-                row.fault = "column " + field.key().toStdString() + ": '" + field.value().toString().toStdString()
-                    + "' is not a " + (type->second == "long" ? "whole number" : "number");
-            else if (!value.isUndefined())
-                field.value() = value;
+            std::optional<std::string> converted = number(value.text, *type);
+            if (converted)
+                value = {std::move(*converted), true};
+            else if (row.fault.empty())
+                row.fault = "column " + rows.names[row.names][slot].toStdString() + ": '" + value.text
+                    + "' is not a " + (*type == "long" ? "whole number" : "number");
         }
     }
 }

@@ -2,19 +2,19 @@
 
 #include "BatchDatabase.h"
 #include "BatchNames.h"
+#include "ExistingFiles.h"
 #include "ScriptParser.h"
+#include "WorkerAnswer.h"
 #include "WorkerProcess.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +37,10 @@ constexpr int kFailedStartsAllowed = 3;
 // worker holds at least half as many, this process naps before it looks
 // at the answers again and then takes them all at once: waking for each
 // answer cost as much processor time as a tenth of the documents, time the
-// workers' cores lacked.
-constexpr size_t kLocalWindow = 16;
-constexpr useconds_t kNapMicroseconds = 2000;
+// workers' cores lacked. 32 rows and 4 ms wake it half as often as 16 and
+// 2 ms did, with the same rows in hand for each millisecond of a nap.
+constexpr size_t kLocalWindow = 32;
+constexpr useconds_t kNapMicroseconds = 4000;
 
 std::string pythonProgram()
 {
@@ -58,80 +59,14 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// JSON's string form of UTF-8 text: quotes, backslashes and control
-// characters escaped.
-void appendJsonString(QByteArray& out, const QString& text)
+// The text of the field in `slot` that names the row's document, a JSON
+// value's as Qt gives it; none when the row lacks that field.
+QString nameText(const TBatchRow& row, size_t slot)
 {
-    out += '"';
-    for (const char c : text.toUtf8()) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void appendJsonValue(QByteArray& out, const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        appendJsonString(out, value.toString());
-        break;
-    case QJsonValue::Double: {
-        // Whole numbers exactly (beyond 2^53 too), others as the shortest
-        // text that reads back as the same number; JSON has no infinities.
-        const double number = value.toDouble();
-        const qint64 whole = value.toInteger();
-        if (!std::isfinite(number)) {
-            out += "null";
-        } else if (static_cast<double>(whole) == number) {
-            out += QByteArray::number(whole);
-        } else {
-            char digits[32];
-            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-            out.append(digits, end - digits);
-        }
-        break;
-    }
-    case QJsonValue::Bool:
-        out += value.toBool() ? "true" : "false";
-        break;
-    case QJsonValue::Array:
-        out += QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-        break;
-    case QJsonValue::Object:
-        out += QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-        break;
-    default:
-        out += "null";
-    }
-}
-
-// A row's request line, {"row":N,"name":"...","fields":{...}}, written
-// directly: through a QJsonObject and QJsonDocument it took the run's own
-// process more time than anything else it does for a row.
-void appendRequestLine(QByteArray& out, int64_t row, const QString& name, const QJsonObject& fields)
-{
-    out += "{\"row\":";
-    out += QByteArray::number(row);
-    out += ",\"name\":";
-    appendJsonString(out, name);
-    out += ",\"fields\":{";
-    for (auto field = fields.begin(); field != fields.end(); ++field) {
-        if (field != fields.begin())
-            out += ',';
-        appendJsonString(out, field.key());
-        out += ':';
-        appendJsonValue(out, field.value());
-    }
-    out += "}}";
+    if (slot >= row.values.size())
+        return {};
+    const TFieldValue& value = row.values[slot];
+    return value.literal ? jsonValue(value).toVariant().toString() : QString::fromStdString(value.text);
 }
 
 } // namespace
@@ -177,6 +112,8 @@ std::optional<std::string> TBatchRun::checkScript(const TBatchRows& rows)
 std::optional<std::string> TBatchRun::planJobs(TBatchRows& rows)
 {
     m_rows = rows.rows.size();
+    m_names = rows.names;
+    m_requests.emplace(m_names);
     QString nameColumn = QString::fromStdString(m_options.nameColumn);
     if (nameColumn.isEmpty() && !rows.columns.empty())
         nameColumn = rows.columns.front();
@@ -188,20 +125,30 @@ std::optional<std::string> TBatchRun::planJobs(TBatchRows& rows)
     if (column != rows.columns.end())
         nameColumn = *column;
     m_outFolder = QDir(QString::fromStdString(m_options.out)).absolutePath();
+    const bool folderExisted = QFileInfo(m_outFolder).isDir();
     if (!QDir().mkpath(m_outFolder))
         return m_options.out + ": cannot make the output folder";
-    const QString extension = QString::fromStdString(formatExtension(m_options.format));
+    const TExistingFiles existing = m_options.force || !folderExisted
+        ? TExistingFiles()
+        : TExistingFiles(QFile::encodeName(m_outFolder).toStdString());
+    // The slot of the name column in each name list (past its end when absent).
+    std::vector<size_t> nameSlots;
+    for (const TFieldNames& list : m_names)
+        nameSlots.push_back(size_t(std::find(list.begin(), list.end(), nameColumn) - list.begin()));
+    const std::string extension = formatExtension(m_options.format);
     TDocumentNames names;
+    std::string file;
     for (size_t at = 0; at < rows.rows.size(); ++at) {
         TBatchRow& row = rows.rows[at];
         const int64_t number = int64_t(at) + 1;
-        const QString name = names.next(row.fields.value(nameColumn).toVariant().toString(), number);
+        std::string name = names.next(nameText(row, nameSlots[row.names]), number).toStdString();
+        file.assign(name).append(extension);
         if (!row.fault.empty())
-            fail(number, name, row.fault, row.fields);
-        else if (!m_options.force && ::access(QFile::encodeName(m_outFolder + '/' + name + extension), F_OK) == 0)
+            fail(number, name, row.fault, row);
+        else if (existing.contains(file))
             ++m_skipped;
         else
-            m_jobs.push_back({number, name, std::move(row.fields)});
+            m_jobs.push_back({number, std::move(name), std::move(row)});
     }
     return std::nullopt;
 }
@@ -240,7 +187,8 @@ void TBatchRun::startWorker(Slot& slot)
         process = std::make_unique<TWorkerProcess>(workerCommand());
     }
     slot = Slot{std::move(process), {}, 0};
-    slot.process->send(jobLine());
+    const QByteArray line = jobLine() + '\n';
+    slot.process->send({line.constData(), size_t(line.size())});
 }
 
 // Local workers start their engines while this process checks the script
@@ -271,14 +219,12 @@ void TBatchRun::feed(Slot& slot, size_t window)
         std::vector<size_t> handed(m_returned.begin(), m_returned.begin() + static_cast<std::ptrdiff_t>(returned));
         for (size_t index = m_next; index < m_next + fresh; ++index)
             handed.push_back(index);
-        QByteArray lines;
+        m_lines.clear();
         for (const size_t index : handed) {
             const Job& job = m_jobs[index];
-            if (!lines.isEmpty())
-                lines += '\n';
-            appendRequestLine(lines, job.row, job.name, job.fields);
+            m_requests->append(m_lines, job.row, job.name, job.fields);
         }
-        if (!slot.process->send(lines))
+        if (!slot.process->send(m_lines))
             return; // it ended: its end is read next
         m_returned.erase(m_returned.begin(), m_returned.begin() + static_cast<std::ptrdiff_t>(returned));
         m_next += fresh;
@@ -316,10 +262,10 @@ void TBatchRun::runJobs(size_t count, size_t window)
                 continue;
             Slot& slot = *polled[at];
             const bool answeredBefore = slot.made > 0;
-            std::vector<QByteArray> lines;
-            const bool open = slot.process->readLines(lines);
-            for (const QByteArray& line : lines)
-                take(slot, line);
+            m_answers.clear();
+            const bool open = slot.process->readLines(m_answers);
+            for (std::string_view lines = m_answers; !lines.empty(); lines.remove_prefix(lines.find('\n') + 1))
+                take(slot, lines.substr(0, lines.find('\n')));
             if (open || !slot.process)
                 continue;
             failedStarts = answeredBefore || slot.made > 0 ? 0 : failedStarts + 1;
@@ -338,25 +284,25 @@ void TBatchRun::runJobs(size_t count, size_t window)
     }
 }
 
-void TBatchRun::take(Slot& slot, const QByteArray& line)
+void TBatchRun::take(Slot& slot, std::string_view line)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(line).object();
-    const int64_t row = answer["row"].toInteger(-1);
+    const TWorkerAnswer answer = TWorkerAnswer::read(line);
+    const int64_t row = answer.row;
     const auto job = std::find_if(slot.inFlight.begin(), slot.inFlight.end(),
                                   [&](size_t index) { return m_jobs[index].row == row; });
     if (job == slot.inFlight.end()) {
-        m_err << "orvreport batch: a worker answered a row it was not given: " << line.toStdString() << '\n';
+        m_err << "orvreport batch: a worker answered a row it was not given: " << line << '\n';
         return;
     }
     const Job& done = m_jobs[*job];
     slot.inFlight.erase(job);
     ++m_finished;
     ++slot.made;
-    if (answer.contains("error"))
-        fail(done.row, done.name, answer["error"].toString().toStdString(), done.fields);
+    if (answer.error)
+        fail(done.row, done.name, *answer.error, done.fields);
     else
         ++m_written;
-    if (m_local && wornOut(slot, answer["rss"].toInteger()))
+    if (m_local && wornOut(slot, answer.rssKb))
         slot.retiring = true;
     if (slot.retiring && slot.inFlight.empty())
         slot.process.reset();
@@ -385,9 +331,9 @@ std::string TBatchRun::workerEnded(Slot& slot)
     return ending;
 }
 
-void TBatchRun::fail(int64_t row, const QString& name, const std::string& message, const QJsonObject& fields)
+void TBatchRun::fail(int64_t row, const std::string& name, const std::string& message, const TBatchRow& fields)
 {
-    m_failures.push_back({row, name, message, fields});
+    m_failures.push_back({row, name, message, fieldObject(m_names[fields.names], fields)});
 }
 
 void TBatchRun::writeReport(double seconds)
@@ -402,9 +348,9 @@ void TBatchRun::writeReport(double seconds)
               [](const Failure& a, const Failure& b) { return a.row < b.row; });
     QByteArray lines;
     for (const Failure& failure : m_failures) {
-        m_err << "row " << failure.row << " (" << failure.name.toStdString() << "): " << failure.message << '\n';
+        m_err << "row " << failure.row << " (" << failure.name << "): " << failure.message << '\n';
         lines += compact({{"row", double(failure.row)},
-                          {"name", failure.name},
+                          {"name", QString::fromStdString(failure.name)},
                           {"error", QString::fromStdString(failure.message)},
                           {"fields", failure.fields}})
             + '\n';

@@ -2,6 +2,7 @@
 
 #include "BatchOptions.h"
 #include "BatchProgress.h"
+#include "BatchRequests.h"
 #include "BatchRows.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::batch {
@@ -38,12 +40,12 @@ public:
 private:
     struct Job {
         int64_t row;
-        QString name;
-        QJsonObject fields;
+        std::string name; // UTF-8
+        TBatchRow fields;
     };
     struct Failure {
         int64_t row;
-        QString name;
+        std::string name;
         std::string message;
         QJsonObject fields;
     };
@@ -64,13 +66,13 @@ private:
     // Runs the jobs on `count` processes, each holding at most `window` rows.
     void runJobs(size_t count, size_t window);
     void feed(Slot& slot, size_t window);
-    void take(Slot& slot, const QByteArray& line);
+    void take(Slot& slot, std::string_view line);
     // Fails the row it was making and hands the rows waiting behind it to
     // the next worker; gives how it ended.
     std::string workerEnded(Slot& slot);
     bool rowsToHandOut() const { return !m_returned.empty() || m_next < m_jobs.size(); }
     bool wornOut(const Slot& slot, int64_t rssKb) const;
-    void fail(int64_t row, const QString& name, const std::string& message, const QJsonObject& fields);
+    void fail(int64_t row, const std::string& name, const std::string& message, const TBatchRow& fields);
     void writeReport(double seconds);
 
     TBatchOptions m_options;
@@ -78,6 +80,10 @@ private:
     std::ostream& m_err;
     std::string m_script;
     QString m_outFolder;
+    std::vector<TFieldNames> m_names; // the name lists of the rows' fields
+    std::optional<TRequestWriter> m_requests;
+    std::string m_lines;   // the request lines of one write, kept for its room
+    std::string m_answers; // the answer lines of one read, likewise
     std::vector<Job> m_jobs;
     std::vector<Failure> m_failures;
     size_t m_rows = 0;

@@ -52,17 +52,16 @@ TWorkerProcess::~TWorkerProcess()
         close(m_output);
 }
 
-bool TWorkerProcess::send(const QByteArray& line)
+bool TWorkerProcess::send(std::string_view lines)
 {
-    const QByteArray bytes = line + '\n';
-    qsizetype sent = 0;
-    while (m_input >= 0 && sent < bytes.size()) {
-        const ssize_t written = write(m_input, bytes.constData() + sent, size_t(bytes.size() - sent));
+    size_t sent = 0;
+    while (m_input >= 0 && sent < lines.size()) {
+        const ssize_t written = write(m_input, lines.data() + sent, lines.size() - sent);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
             return false;
-        sent += written;
+        sent += size_t(written);
     }
     return m_input >= 0;
 }
@@ -74,7 +73,7 @@ void TWorkerProcess::closeInput()
     m_input = -1;
 }
 
-bool TWorkerProcess::readLines(std::vector<QByteArray>& lines)
+bool TWorkerProcess::readLines(std::string& lines)
 {
     char buffer[65536];
     const ssize_t count = read(m_output, buffer, sizeof buffer);
@@ -82,13 +81,10 @@ bool TWorkerProcess::readLines(std::vector<QByteArray>& lines)
         return errno == EINTR || errno == EAGAIN;
     if (count == 0)
         return false;
-    m_partial.append(buffer, count);
-    qsizetype start = 0;
-    for (qsizetype end = m_partial.indexOf('\n'); end >= 0; end = m_partial.indexOf('\n', start)) {
-        lines.push_back(m_partial.mid(start, end - start));
-        start = end + 1;
-    }
-    m_partial.remove(0, start);
+    m_partial.append(buffer, size_t(count));
+    const size_t end = m_partial.rfind('\n') + 1; // 0 when no line is complete
+    lines.append(m_partial, 0, end);
+    m_partial.erase(0, end);
     return true;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -20,14 +19,14 @@ public:
     TWorkerProcess(const TWorkerProcess&) = delete;
     TWorkerProcess& operator=(const TWorkerProcess&) = delete;
 
-    // Writes one line (a newline is added); false when the process has
-    // closed its input (it ended).
-    bool send(const QByteArray& line);
+    // Writes whole lines, each ended by its newline; false when the process
+    // has closed its input (it ended).
+    bool send(std::string_view lines);
     // No more requests: the process finishes what it has and ends.
     void closeInput();
-    // Reads what the process wrote; complete lines are added to `lines`.
-    // False once its output has ended.
-    bool readLines(std::vector<QByteArray>& lines);
+    // Reads what the process wrote; the complete lines, each with its
+    // newline, are added to `lines`. False once its output has ended.
+    bool readLines(std::string& lines);
     int outputDescriptor() const { return m_output; }
     pid_t pid() const { return m_pid; }
     // Waits for the process to end: "exit status N" or "signal N".
@@ -37,7 +36,7 @@ private:
     pid_t m_pid = -1;
     int m_input = -1;  // our end of its standard input
     int m_output = -1; // our end of its standard output
-    QByteArray m_partial; // the start of a line not yet ended
+    std::string m_partial; // the start of a line not yet ended
     std::string m_ending; // how it ended, once waited for
 };
 
