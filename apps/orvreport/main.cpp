@@ -262,6 +262,10 @@ int runCeleryWorker(const CommandLine& line)
 int serveBatchWorker(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The rows and answers are the only standard input and output: read and
+    // written through the streams' own buffers, not a character at a time
+    // in step with C's stdio.
+    std::ios_base::sync_with_stdio(false);
     QApplication app(argc, argv);
     orv::batch::TBatchWorker().serve(std::cin, std::cout);
     return orv::ExitRan;

@@ -63,6 +63,34 @@ std::string sha256(std::string_view bytes)
     return digest(EVP_sha256(), bytes);
 }
 
+TSha256::TSha256() : m_context(EVP_MD_CTX_new())
+{
+    if (!m_context || !EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr)) {
+        EVP_MD_CTX_free(m_context);
+        throw std::runtime_error("Digest failed");
+    }
+}
+
+TSha256::~TSha256()
+{
+    EVP_MD_CTX_free(m_context);
+}
+
+void TSha256::update(std::string_view bytes)
+{
+    if (!EVP_DigestUpdate(m_context, bytes.data(), bytes.size()))
+        throw std::runtime_error("Digest failed");
+}
+
+std::string TSha256::finish()
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_DigestFinal_ex(m_context, out, &length))
+        throw std::runtime_error("Digest failed");
+    return {reinterpret_cast<const char*>(out), length};
+}
+
 std::string sha384(std::string_view bytes)
 {
     return digest(EVP_sha384(), bytes);

@@ -4,11 +4,29 @@
 #include <string>
 #include <string_view>
 
+struct evp_md_ctx_st; // OpenSSL's EVP_MD_CTX
+
 namespace orv {
 
 // Ciphers and digests of OpenSSL's libcrypto, on byte strings.
 
 std::string sha256(std::string_view bytes);
+
+// SHA-256 of bytes given a part at a time, for files read in blocks.
+class TSha256 {
+public:
+    TSha256();
+    ~TSha256();
+    TSha256(const TSha256&) = delete;
+    TSha256& operator=(const TSha256&) = delete;
+
+    void update(std::string_view bytes);
+    // The digest of everything given; the object is spent then.
+    std::string finish();
+
+private:
+    evp_md_ctx_st* m_context;
+};
 std::string sha384(std::string_view bytes);
 std::string sha512(std::string_view bytes);
 

@@ -1,10 +1,12 @@
 #include "platform/ProcessInfo.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
-#include <map>
-#include <sstream>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
@@ -14,32 +16,48 @@ namespace orv {
 
 namespace {
 
-// Reads "Key:   1234 kB" lines into bytes.
-std::map<std::string, int64_t> readKilobyteTable(const char* path)
-{
-    std::map<std::string, int64_t> table;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        std::istringstream value(line.substr(colon + 1));
-        int64_t number = 0;
-        std::string unit;
-        if (!(value >> number))
-            continue;
-        value >> unit;
-        table[line.substr(0, colon)] = unit == "kB" ? number * 1024 : number;
+// A "Key:   1234 kB" file of /proc, its values in bytes. Read with one
+// read() and scanned when asked: batch workers read their own status after
+// every document, and iostreams made that a tenth of their time.
+class TKilobyteTable {
+public:
+    explicit TKilobyteTable(const char* path)
+    {
+        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return;
+        char block[4096];
+        for (ssize_t read; (read = ::read(file, block, sizeof block)) > 0;)
+            m_text.append(block, static_cast<size_t>(read));
+        ::close(file);
     }
-    return table;
-}
 
-int64_t valueOr(const std::map<std::string, int64_t>& table, const char* key, int64_t fallback = 0)
-{
-    auto it = table.find(key);
-    return it == table.end() ? fallback : it->second;
-}
+    bool empty() const { return m_text.empty(); }
+
+    int64_t valueOr(std::string_view key, int64_t fallback = 0) const
+    {
+        for (size_t line = 0; line < m_text.size();) {
+            const size_t end = std::min(m_text.find('\n', line), m_text.size());
+            const std::string_view text(m_text.data() + line, end - line);
+            line = end + 1;
+            if (!text.starts_with(key) || text.size() <= key.size() || text[key.size()] != ':')
+                continue;
+            std::string_view value = text.substr(key.size() + 1);
+            value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+            int64_t number = 0;
+            const auto [rest, fault] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (fault != std::errc())
+                return fallback;
+            return std::string_view(rest, static_cast<size_t>(value.data() + value.size() - rest)).ends_with("kB")
+                ? number * 1024
+                : number;
+        }
+        return fallback;
+    }
+
+private:
+    std::string m_text;
+};
 
 std::string osReleaseName()
 {
@@ -60,36 +78,36 @@ std::string osReleaseName()
 
 MemoryStatus readMemoryStatus()
 {
-    auto info = readKilobyteTable("/proc/meminfo");
-    auto self = readKilobyteTable("/proc/self/status");
+    const TKilobyteTable info("/proc/meminfo");
+    const TKilobyteTable self("/proc/self/status");
     MemoryStatus status;
-    status.totalPhysical = valueOr(info, "MemTotal");
-    const int64_t available = valueOr(info, "MemAvailable", valueOr(info, "MemFree"));
+    status.totalPhysical = info.valueOr("MemTotal");
+    const int64_t available = info.valueOr("MemAvailable", info.valueOr("MemFree"));
     if (status.totalPhysical > 0)
         status.memoryLoadPercent = (status.totalPhysical - available) * 100 / status.totalPhysical;
-    status.totalPageFile = status.totalPhysical + valueOr(info, "SwapTotal");
-    status.availablePageFile = available + valueOr(info, "SwapFree");
+    status.totalPageFile = status.totalPhysical + info.valueOr("SwapTotal");
+    status.availablePageFile = available + info.valueOr("SwapFree");
     // x86-64 and AArch64 give a process 47 bits of user address space.
     status.totalVirtual = sizeof(void*) == 8 ? (int64_t(1) << 47) : (int64_t(3) << 30);
-    status.availableVirtual = status.totalVirtual - valueOr(self, "VmSize");
+    status.availableVirtual = status.totalVirtual - self.valueOr("VmSize");
     return status;
 }
 
 std::optional<ProcessCounters> readProcessCounters()
 {
-    auto self = readKilobyteTable("/proc/self/status");
+    const TKilobyteTable self("/proc/self/status");
     if (self.empty())
         return std::nullopt;
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return std::nullopt;
     ProcessCounters counters;
-    counters.workingSet = valueOr(self, "VmRSS");
-    counters.peakWorkingSet = valueOr(self, "VmHWM");
-    counters.nonPagedPool = valueOr(self, "VmPTE");
+    counters.workingSet = self.valueOr("VmRSS");
+    counters.peakWorkingSet = self.valueOr("VmHWM");
+    counters.nonPagedPool = self.valueOr("VmPTE");
     counters.peakNonPagedPool = counters.nonPagedPool;
     counters.pageFaults = usage.ru_minflt + usage.ru_majflt;
-    counters.pageFileUsage = valueOr(self, "RssAnon") + valueOr(self, "VmSwap");
+    counters.pageFileUsage = self.valueOr("RssAnon") + self.valueOr("VmSwap");
     counters.peakPageFileUsage = counters.pageFileUsage;
     return counters;
 }

@@ -37,10 +37,11 @@ constexpr int kFailedStartsAllowed = 3;
 // worker holds at least half as many, this process naps before it looks
 // at the answers again and then takes them all at once: waking for each
 // answer cost as much processor time as a tenth of the documents, time the
-// workers' cores lacked. 32 rows and 4 ms wake it half as often as 16 and
-// 2 ms did, with the same rows in hand for each millisecond of a nap.
-constexpr size_t kLocalWindow = 32;
-constexpr useconds_t kNapMicroseconds = 4000;
+// workers' cores lacked. The nap must end before a worker runs out: half a
+// window of invoices takes a worker about 1.7 ms, so a nap of 4 ms left a
+// lone worker idle.
+constexpr size_t kLocalWindow = 16;
+constexpr useconds_t kNapMicroseconds = 2000;
 
 std::string pythonProgram()
 {

@@ -3,11 +3,11 @@
 #include "BatchOptions.h"
 #include "ScriptInterpreter.h"
 #include "ScriptParser.h"
+#include "codecs/Crypto.h"
 #include "document/ObjectStyles.h"
 #include "document/Report.h"
 #include "platform/ProcessInfo.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -150,10 +151,19 @@ QJsonObject TBatchWorker::render(const QJsonObject& request)
     QFile written(QDir(m_out).filePath(file));
     if (!written.open(QIODevice::ReadOnly))
         return failure(request["row"], file.toStdString() + ": not written");
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    digest.addData(&written);
-    return {{"row", request["row"]}, {"file", file}, {"size", double(written.size())},
-            {"sha256", QString::fromLatin1(digest.result().toHex())}};
+    // OpenSSL's digest: Qt's own SHA-256 took a fifth of a worker's time.
+    TSha256 digest;
+    std::array<char, 65536> block;
+    qint64 size = 0;
+    qint64 read = 0;
+    for (; (read = written.read(block.data(), qint64(block.size()))) > 0; size += read)
+        digest.update(std::string_view(block.data(), size_t(read)));
+    if (read < 0)
+        return failure(request["row"], file.toStdString() + ": cannot be read back: "
+                                           + written.errorString().toStdString());
+    const std::string sum = digest.finish();
+    return {{"row", request["row"]}, {"file", file}, {"size", double(size)},
+            {"sha256", QString::fromLatin1(QByteArray::fromRawData(sum.data(), qsizetype(sum.size())).toHex())}};
 }
 
 QString TBatchWorker::writeDocument(const QString& name)
