@@ -112,6 +112,25 @@ std::optional<ProcessCounters> readProcessCounters()
     return counters;
 }
 
+std::optional<int64_t> residentBytes()
+{
+    // "size resident shared text lib data dt", in pages.
+    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    char text[128];
+    const ssize_t read = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (read <= 0)
+        return std::nullopt;
+    const char* const end = text + read;
+    const char* at = std::find(static_cast<const char*>(text), end, ' ');
+    int64_t pages = 0;
+    if (at == end || std::from_chars(at + 1, end, pages).ec != std::errc())
+        return std::nullopt;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
 int64_t currentProcessId()
 {
     return static_cast<int64_t>(getpid());

@@ -34,6 +34,9 @@ struct ProcessCounters {
 
 MemoryStatus readMemoryStatus();
 std::optional<ProcessCounters> readProcessCounters();
+// The process's resident size in bytes from /proc/self/statm, which the
+// kernel writes far faster than the whole status.
+std::optional<int64_t> residentBytes();
 int64_t currentProcessId();
 int64_t currentThreadId();
 

@@ -45,6 +45,10 @@ TEST(ProcessInfo, ReadsThisSystemsFigures)
     EXPECT_GT(counters->workingSet, 0);
     EXPECT_GE(counters->peakWorkingSet, counters->workingSet);
     EXPECT_EQ(counters->pagedPool, 0);
+    // The two files the kernel writes agree on the resident size.
+    const std::optional<int64_t> resident = residentBytes();
+    ASSERT_TRUE(resident);
+    EXPECT_NEAR(double(*resident), double(counters->workingSet), 4 << 20);
 
     EXPECT_NE(currentThreadId(), 0);
     const std::string os = operatingSystemLine();

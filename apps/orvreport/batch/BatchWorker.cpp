@@ -106,10 +106,23 @@ QJsonObject TBatchWorker::answer(const QJsonObject& request)
     }
     m_engine.Clear();
     m_ui.clearShown();
-    malloc_trim(0);
-    if (const std::optional<ProcessCounters> counters = readProcessCounters())
-        reply["rss"] = double(counters->workingSet / 1024);
+    reply["rss"] = double(handBackMemory() / 1024);
     return reply;
+}
+
+int64_t TBatchWorker::handBackMemory()
+{
+    // malloc_trim walks the heap and hands back every free page, which the
+    // next document takes again: after each of a run of small documents it
+    // cost a quarter of the worker's time. So the heap is trimmed when the
+    // worker holds markedly more than after its last trim.
+    constexpr int64_t kGrowthBeforeTrim = 8 << 20;
+    const int64_t size = residentBytes().value_or(0);
+    if (m_trimmedSize > 0 && size <= m_trimmedSize + kGrowthBeforeTrim)
+        return size;
+    malloc_trim(0);
+    m_trimmedSize = residentBytes().value_or(size);
+    return m_trimmedSize;
 }
 
 const script::Program& TBatchWorker::program(const std::vector<std::string>& names)

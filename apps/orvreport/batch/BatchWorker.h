@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -21,8 +22,9 @@ namespace orv::batch {
 // {"row": N, "name": NAME, "fields": {...}} for each document, and answers
 // each row with one JSON line: {"row", "file", "size", "sha256", "rss"}, or
 // {"row", "error"} with the engine's or the script's message. Between
-// documents the report is cleared and freed memory handed back to the
-// system, so that a worker's size stays flat over any number of documents.
+// documents the report is cleared, and freed memory is handed back to the
+// system once the worker has grown, so that its size stays flat over any
+// number of documents.
 class TBatchWorker {
 public:
     TBatchWorker();
@@ -39,6 +41,9 @@ private:
     // Writes the report as the job's format under `name`; gives the main
     // file's name.
     QString writeDocument(const QString& name);
+    // Trims the heap when the worker has grown since it was last trimmed;
+    // gives the worker's resident size in bytes.
+    int64_t handBackMemory();
 
     TScriptedUiServices m_ui;
     TReportEngine m_engine;
@@ -48,6 +53,7 @@ private:
     std::string m_format = "pdf";
     // The script compiled for each set of column names seen.
     std::map<std::vector<std::string>, script::Program> m_programs;
+    int64_t m_trimmedSize = 0; // resident bytes after the last trim
 };
 
 } // namespace orv::batch
