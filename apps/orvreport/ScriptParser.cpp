@@ -3,6 +3,7 @@
 #include "ScriptMessageText.h"
 
 #include "platform/AsciiText.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <optional>
@@ -68,6 +69,7 @@ TScriptParser::TScriptParser(std::string_view source)
     // bytes). Room reserved and not yet written takes no memory, while
     // growing would copy all the code written so far.
     m_program.code.reserve(2 * source.size());
+    adviseHugePages(m_program.code.data(), m_program.code.capacity());
 }
 
 Program TScriptParser::parse(std::string_view source, const std::vector<std::string>& predefined)

@@ -9,6 +9,7 @@
 #include "batch/BatchWorker.h"
 #include "batch/CeleryWorker.h"
 #include "control/Version.h"
+#include "platform/HugePages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -206,7 +207,10 @@ std::optional<std::string> readScript(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (error || !in)
         return std::nullopt;
-    std::string text(size, '\0');
+    std::string text;
+    text.reserve(size);
+    orv::adviseHugePages(text.data(), size);
+    text.resize(size);
     if (!in.read(text.data(), static_cast<std::streamsize>(size)))
         return std::nullopt;
     return text;
