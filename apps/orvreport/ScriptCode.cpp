@@ -83,12 +83,13 @@ void TScriptCodeWriter::addDouble(double value)
     writeBytes(bytes, sizeof bytes);
 }
 
-void TScriptCodeWriter::addQuotedText(std::string_view quoted)
+void TScriptCodeWriter::addQuotedText(std::string_view quoted, bool doubledQuotes)
 {
     const std::string_view inside = quoted.substr(1, quoted.size() - 2);
     size_t doubled = 0;
-    for (size_t at = inside.find("\"\""); at != std::string_view::npos; at = inside.find("\"\"", at + 2))
-        ++doubled;
+    if (doubledQuotes)
+        for (size_t at = inside.find("\"\""); at != std::string_view::npos; at = inside.find("\"\"", at + 2))
+            ++doubled;
     add(Op::Text, static_cast<uint32_t>(inside.size() - doubled));
     if (doubled == 0) {
         m_code->append(inside);

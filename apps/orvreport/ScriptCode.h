@@ -142,8 +142,9 @@ public:
     void addCall(uint32_t name, uint32_t arguments);
     void addLong(int32_t value);
     void addDouble(double value);
-    // A string literal as written, quotes included; "" inside stands for one quote.
-    void addQuotedText(std::string_view quoted);
+    // A string literal as written, quotes included; "" inside stands for one
+    // quote, and the lexer has said whether there is any.
+    void addQuotedText(std::string_view quoted, bool doubledQuotes);
     // A jump, or a loop instruction (with a name and a loop state), whose
     // target is set later; returns where to set it.
     size_t addJump(Op op);

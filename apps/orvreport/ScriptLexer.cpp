@@ -266,6 +266,7 @@ void TScriptLexer::lexString()
 {
     const size_t start = m_pos;
     ++m_pos;
+    bool doubledQuotes = false;
     for (;;) {
         // Up to the next quote at once; "" stands for one quote.
         size_t end = m_pos;
@@ -277,8 +278,9 @@ void TScriptLexer::lexString()
         if (peek() != '"')
             break;
         ++m_pos;
+        doubledQuotes = true;
     }
-    addToken(TScriptToken::Kind::String, start);
+    addToken(TScriptToken::Kind::String, start).doubledQuotes = doubledQuotes;
 }
 
 void TScriptLexer::fail(const char* message) const

@@ -66,6 +66,7 @@ struct TScriptToken {
     // A Number's value: a Long when it is written without fraction or
     // exponent and fits, otherwise a Double.
     bool isLong = false;
+    bool doubledQuotes = false; // a String holding "" for a quote
     double number = 0;
 
     bool isEndOfStatement() const { return kind == Kind::EndOfLine || kind == Kind::EndOfScript; }

@@ -96,10 +96,18 @@ bool TScriptParser::isVariableName(std::string_view name)
 
 uint32_t TScriptParser::nameIndex(std::string_view name, bool called)
 {
+    // Statement after statement calls the same operation: the last name
+    // found answers without hashing.
+    if (m_lastName < m_program.names.size()) {
+        const Name& last = m_program.names[m_lastName];
+        if (last.scope == m_scope && last.text == name)
+            return m_lastName;
+    }
     if (const auto found = scope().nameIndexes.find(name); found != scope().nameIndexes.end())
-        return found->second;
+        return m_lastName = found->second;
     const auto index = static_cast<uint32_t>(m_program.names.size());
     scope().nameIndexes.emplace(name, index);
+    m_lastName = index;
     m_program.names.push_back({std::string(name), asciiLower(name), findBuiltin(name), engineOperationId(name),
                                m_scope, current().line, called});
     return index;
@@ -972,7 +980,7 @@ void TScriptParser::parsePrimary()
 void TScriptParser::writeLiteral(const TScriptToken& literal)
 {
     if (literal.kind == Kind::String)
-        m_writer.addQuotedText(literal.text);
+        m_writer.addQuotedText(literal.text, literal.doubledQuotes);
     else if (literal.isLong)
         m_writer.addLong(static_cast<int32_t>(literal.number));
     else

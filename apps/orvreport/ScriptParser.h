@@ -212,6 +212,7 @@ private:
     std::vector<std::string> m_predefined;
     std::vector<Scope> m_scopes;
     uint32_t m_scope = 0;
+    uint32_t m_lastName = 0; // the name nameIndex gave last
     std::vector<Block> m_blocks;
     std::unordered_map<std::string, uint32_t> m_procedures; // by lower case
 };
