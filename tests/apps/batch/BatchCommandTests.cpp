@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -142,6 +143,28 @@ TEST(BatchCommand, NamesAreSafeAndDistinctAndJsonNumbersStayNumbers)
     EXPECT_TRUE(contains(texts.at("_a_b.pdf"), "Long 42")) << texts.at("_a_b.pdf");
     EXPECT_TRUE(contains(texts.at("_a_b-2.pdf"), "Double 2.5")) << texts.at("_a_b-2.pdf");
     EXPECT_TRUE(contains(texts.at("row-3.pdf"), "Long 8"));
+}
+
+TEST(BatchCommand, AWorkerAnswersWithTheDigestAndSizeOfTheFileItWrote)
+{
+    QTemporaryDir work;
+    QProcess worker;
+    worker.start(ORV_SCRIPT_HOST, {"batch-worker"});
+    ASSERT_TRUE(worker.waitForStarted());
+    const QJsonObject job{{"script", QString::fromUtf8(kScript)}, {"scriptName", "invoice.orv"},
+                          {"out", work.path()}, {"format", "pdf"}};
+    const QJsonObject row{{"row", 1}, {"name", "INV-001"},
+                          {"fields", QJsonObject{{"customer", "Ann"}, {"qty", "2"}, {"amount", "5"}, {"picture", ""}}}};
+    worker.write(QJsonDocument(QJsonObject{{"job", job}}).toJson(QJsonDocument::Compact) + '\n');
+    worker.write(QJsonDocument(row).toJson(QJsonDocument::Compact) + '\n');
+    worker.closeWriteChannel();
+    ASSERT_TRUE(worker.waitForFinished(120000));
+    const QJsonObject answer = QJsonDocument::fromJson(worker.readAllStandardOutput().trimmed()).object();
+    const QString file = work.filePath("INV-001.pdf");
+    ASSERT_EQ(answer["file"].toString(), "INV-001.pdf") << worker.readAllStandardError().toStdString();
+    EXPECT_EQ(answer["size"].toInteger(), QFileInfo(file).size());
+    const CommandRun sum = run("sha256sum", {file});
+    EXPECT_EQ(answer["sha256"].toString().toStdString(), sum.out.substr(0, 64));
 }
 
 TEST(BatchCommand, AQueryTheDatabaseRefusesStopsTheRunBeforeAnyDocument)
