@@ -807,7 +807,7 @@ bool TScriptParser::parenthesesBeforeEqual() const
 
 uint32_t TScriptParser::parseArguments(Kind terminator)
 {
-    auto endsSlot = [this, terminator](const TScriptToken& token) {
+    auto endsSlot = [terminator](const TScriptToken& token) {
         return token.kind == Kind::Comma || token.kind == terminator || token.isEndOfStatement()
             || (terminator != Kind::RightParen && token.keyword == Keyword::Else);
     };
