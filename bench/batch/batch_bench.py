@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Batch runs measured (not a test): 2,000 one-page invoices from a CSV file
 with one and with two worker processes, against ReportLab making the same
-invoices in one process (medians of five alternating rounds); and the
-resident size of one worker after 1,000 and after 20,000 documents. Run it on a Release build:
+invoices in one process (medians of five alternating rounds); the same
+invoices made by one and by two plain `orvreport run` processes; 20,000
+invoices with one and two workers; and the resident size of one worker
+after 1,000 and after 20,000 documents. Run it on a Release build:
 
     /usr/bin/python3 bench/batch/batch_bench.py build-release/apps/orvreport/orvreport
 """
@@ -83,6 +85,36 @@ def reportlab_rate(rows, out):
     return time.perf_counter() - start
 
 
+def loop_script(first, last, out):
+    """The example's invoice made in a loop by one `orvreport run`, its
+    fields computed from the invoice number the way invoice_rows makes them."""
+    body = [line for line in EXAMPLE.read_text().splitlines() if line and not line.startswith("'")]
+    fields = ['number = "2026-" & Right("0000" & n, 5)', 'customer = "Customer " & n', 'street = n & " High Street"',
+              'city = "Bristol BS1 4DB"', 'invoice_date = "2026-11-02"', 'item = "Coffee beans, blend " & (n Mod 12)',
+              'qty = CStr(n Mod 7 + 1)', 'price = "12.25"', 'total = "24.50"']
+    return "\n".join([f"For n = {first} To {last}", *fields, *body,
+                      f'SaveToPDF "{out}/" & number & ".pdf"', "Clear", "Next"]) + "\n"
+
+
+def processes_rate(program, folder, count, processes):
+    """Wall seconds for `processes` independent `orvreport run` processes
+    making `count` invoices between them: what the machine gives two
+    processes at all, with nothing shared and no runner."""
+    out = folder / "out"
+    out.mkdir(parents=True)
+    share = count // processes
+    scripts = []
+    for index in range(processes):
+        script = folder / f"loop-{index}.orv"
+        script.write_text(loop_script(index * share + 1, (index + 1) * share, out))
+        scripts.append(script)
+    start = time.perf_counter()
+    running = [subprocess.Popen([program, "run", str(script)], stdout=subprocess.DEVNULL) for script in scripts]
+    if any(process.wait() != 0 for process in running):
+        sys.exit("orvreport run failed")
+    return time.perf_counter() - start
+
+
 def worker_rss(program, out, documents, marks):
     """One batch worker fed `documents` rows; its resident size at `marks`."""
     out.mkdir()
@@ -130,6 +162,26 @@ def main():
         print(f"orvreport batch --workers 2: {two:.2f} s, {count / two:.0f} documents/s ({one / two:.2f}x), "
               f"{two_cpu:.2f} s CPU")
         print(f"ReportLab, one process:      {peer:.2f} s, {count / peer:.0f} documents/s")
+        alone, pair = [], []
+        for round_number in range(ROUNDS):
+            alone.append(processes_rate(program, folder / f"alone-{round_number}", count, 1))
+            pair.append(processes_rate(program, folder / f"pair-{round_number}", count, 2))
+        alone, pair = statistics.median(alone), statistics.median(pair)
+        print(f"orvreport run, the same invoices in a loop: one process {alone:.2f} s, two processes "
+              f"{pair:.2f} s ({alone / pair:.2f}x, what two processes give at all)")
+        many = 20000
+        many_csv = folder / "many.csv"
+        with open(many_csv, "w", newline="") as file:
+            writer = csv.DictWriter(file, COLUMNS)
+            writer.writeheader()
+            writer.writerows(invoice_rows(many))
+        ones, twos = [], []
+        for round_number in range(3):
+            ones.append(batch_rate(program, many_csv, folder / f"many-one-{round_number}", 1)[0])
+            twos.append(batch_rate(program, many_csv, folder / f"many-two-{round_number}", 2)[0])
+        one, two = statistics.median(ones), statistics.median(twos)
+        print(f"{many} invoices: --workers 1 {many / one:.0f} documents/s, --workers 2 {many / two:.0f} "
+              f"({one / two:.2f}x)")
         sizes = worker_rss(program, folder / "rss", 20000, {1000, 20000})
         print(f"one worker's RSS: {sizes[1000] / 1024:.1f} MB after 1,000 documents, "
               f"{sizes[20000] / 1024:.1f} MB after 20,000 ({(sizes[20000] / sizes[1000] - 1) * 100:+.1f} %)")
