@@ -67,20 +67,23 @@ void TScriptCodeWriter::addCall(uint32_t name, uint32_t arguments)
     add(Op::Call, name, arguments);
 }
 
-void TScriptCodeWriter::addLong(int32_t value)
+template <class T>
+void TScriptCodeWriter::addFixed(Op op, T value)
 {
     char bytes[1 + sizeof value];
-    bytes[0] = static_cast<char>(Op::Long);
+    bytes[0] = static_cast<char>(op);
     std::memcpy(bytes + 1, &value, sizeof value);
     writeBytes(bytes, sizeof bytes);
 }
 
+void TScriptCodeWriter::addLong(int32_t value)
+{
+    addFixed(Op::Long, value);
+}
+
 void TScriptCodeWriter::addDouble(double value)
 {
-    char bytes[1 + sizeof value];
-    bytes[0] = static_cast<char>(Op::Double);
-    std::memcpy(bytes + 1, &value, sizeof value);
-    writeBytes(bytes, sizeof bytes);
+    addFixed(Op::Double, value);
 }
 
 void TScriptCodeWriter::addQuotedText(std::string_view quoted, bool doubledQuotes)

@@ -156,6 +156,9 @@ private:
     static constexpr size_t kLongestNumber = 5;
     static size_t encodeNumber(uint32_t value, char* out);
     void writeNumber(uint32_t value);
+    // The operation and its operand's bytes, in one append.
+    template <class T>
+    void addFixed(Op op, T value);
     void writeBytes(const void* bytes, size_t size) { m_code->append(static_cast<const char*>(bytes), size); }
 
     std::string* m_code;

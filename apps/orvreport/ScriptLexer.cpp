@@ -15,7 +15,12 @@ namespace orv {
 namespace {
 
 // ASCII classes, whatever the locale.
-bool isDigit(char c)
+constexpr bool isLetter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+constexpr bool isDigit(int c)
 {
     return c >= '0' && c <= '9';
 }
@@ -23,7 +28,7 @@ bool isDigit(char c)
 constexpr auto kNameChars = [] {
     std::array<bool, 256> chars{};
     for (int c = 0; c < 256; ++c)
-        chars[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        chars[c] = isLetter(c) || isDigit(c) || c == '_';
     return chars;
 }();
 
@@ -44,9 +49,9 @@ enum class Start : uint8_t { Other, Blank, LineBreak, Comment, Hash, Name, Digit
 constexpr auto kStarts = [] {
     std::array<Start, 256> starts{};
     for (int c = 0; c < 256; ++c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        if (isLetter(c))
             starts[c] = Start::Name;
-        else if (c >= '0' && c <= '9')
+        else if (isDigit(c))
             starts[c] = Start::Digit;
     }
     starts[' '] = starts['\t'] = Start::Blank;
@@ -119,7 +124,6 @@ TScriptLexer::TScriptLexer(std::string_view source)
     if (m_source.starts_with("\xEF\xBB\xBF")) // a UTF-8 byte order mark
         m_pos = 3;
 }
-
 
 bool TScriptLexer::nextLine(std::vector<TScriptToken>& tokens)
 {

@@ -16,21 +16,25 @@ namespace orv {
 
 namespace {
 
-// A "Key:   1234 kB" file of /proc, its values in bytes. Read with one
-// read() and scanned when asked: batch workers read their own status after
-// every document, and iostreams made that a tenth of their time.
+// A file of /proc whole, with plain reads: the kernel writes it afresh for
+// each reader, and a stream's buffering and locale only add to that.
+std::string readProcFile(const char* path)
+{
+    std::string text;
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return text;
+    char block[4096];
+    for (ssize_t read; (read = ::read(file, block, sizeof block)) > 0;)
+        text.append(block, static_cast<size_t>(read));
+    ::close(file);
+    return text;
+}
+
+// A "Key:   1234 kB" file of /proc, its values in bytes, scanned when asked.
 class TKilobyteTable {
 public:
-    explicit TKilobyteTable(const char* path)
-    {
-        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (file < 0)
-            return;
-        char block[4096];
-        for (ssize_t read; (read = ::read(file, block, sizeof block)) > 0;)
-            m_text.append(block, static_cast<size_t>(read));
-        ::close(file);
-    }
+    explicit TKilobyteTable(const char* path) : m_text(readProcFile(path)) {}
 
     bool empty() const { return m_text.empty(); }
 
@@ -115,18 +119,11 @@ std::optional<ProcessCounters> readProcessCounters()
 std::optional<int64_t> residentBytes()
 {
     // "size resident shared text lib data dt", in pages.
-    const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return std::nullopt;
-    char text[128];
-    const ssize_t read = ::read(file, text, sizeof text - 1);
-    ::close(file);
-    if (read <= 0)
-        return std::nullopt;
-    const char* const end = text + read;
-    const char* at = std::find(static_cast<const char*>(text), end, ' ');
+    const std::string text = readProcFile("/proc/self/statm");
+    const size_t resident = text.find(' ');
     int64_t pages = 0;
-    if (at == end || std::from_chars(at + 1, end, pages).ec != std::errc())
+    if (resident == std::string::npos
+        || std::from_chars(text.data() + resident + 1, text.data() + text.size(), pages).ec != std::errc())
         return std::nullopt;
     return pages * sysconf(_SC_PAGESIZE);
 }
